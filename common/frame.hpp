@@ -1,0 +1,94 @@
+// The dialogue shared by the four file-driven cipher programs: bind the
+// standard streams to input.txt and output.txt, ask for a text and a key,
+// echo both, and let the cipher write its two result lines.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+// What went wrong while binding the streams; an empty text means it worked.
+struct FileStatus {
+  std::string input_error;
+  std::string output_error;
+};
+
+// Reopens standard input onto input.txt and standard output onto output.txt.
+FileStatus file();
+
+// Returns the text without its spaces (byte 0x20); every other byte stays.
+std::string strip(std::string text);
+
+// Reads the input stream in large blocks: a 64 MiB line must not cost a call
+// per byte. A null stream reads as empty input.
+class Input {
+ public:
+  explicit Input(std::FILE *stream);
+
+  // All bytes up to the next line feed, which is consumed and not kept.
+  std::string line();
+  // Passes over white space; returns false when the input ends first.
+  bool skip_space();
+  // The next byte without consuming it, or -1 at the end of input.
+  int peek();
+  void advance() { ++pos_; }
+
+ private:
+  bool refill();
+
+  std::FILE *stream_;
+  std::string block_;
+  std::size_t pos_ = 0;
+};
+
+enum class KeyError { none, missing, not_a_number, out_of_range };
+
+struct IntKey {
+  std::int32_t value = 0;
+  KeyError error = KeyError::none;
+};
+
+// A decimal key: white space, an optional sign, digits. Reading stops at the
+// first byte that cannot continue the number; a number beyond the 32-bit
+// range is clamped to the nearest end of it.
+IntKey read_int_key(Input &in);
+
+// One word: white space is passed over, then every byte up to the next white
+// space or the end of input.
+std::string read_word_key(Input &in);
+
+bool is_space(int byte);
+
+// One run of a cipher program. It owns the bound streams and remembers the
+// first problem met, which finish() reports as the program's one error line.
+class Dialogue {
+ public:
+  explicit Dialogue(std::string_view program);
+  Dialogue(const Dialogue &) = delete;
+  Dialogue &operator=(const Dialogue &) = delete;
+
+  void write(std::string_view bytes);
+  void line(std::string_view bytes);  // the bytes and a line end
+  void write_upper(std::string_view bytes);
+
+  std::string read_text();  // one line, without its spaces
+  std::int32_t read_int_key();
+  std::string read_word_key();
+
+  // "Plain text is: " and "Key is: " with the lines around them.
+  void echo(std::string_view text, std::string_view key);
+
+  // Keeps the problem if it is the first one.
+  void fail(std::string what);
+  bool failed() const { return !problem_.empty(); }
+
+  // Flushes the output and reports the first problem: the exit status.
+  int finish();
+
+ private:
+  std::string program_;
+  std::string problem_;
+  std::FILE *out_ = nullptr;
+  Input in_;
+};

@@ -1,0 +1,130 @@
+// End to end: each cipher program runs in a fresh folder on a prepared
+// input.txt; output.txt, standard error and the exit status must match.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "run.hpp"
+
+namespace {
+
+std::string head(const std::string &text, const std::string &key) {
+  return "Enter plain text\nEnter key\n\nPlain text is: " + text + "\nKey is: " + key + "\n";
+}
+
+std::string caesar_dialogue(const std::string &text, const std::string &key, const std::string &cipher) {
+  return head(text, key) + "\nCipher text is: " + cipher + "\n\nPlain text after decription is: " + text;
+}
+
+std::string vigenere_dialogue(const std::string &text, const std::string &key, const std::string &cipher) {
+  return head(text, key) + "\nCipher text is: " + cipher + "\n\nPlain text after decreption is : " + text;
+}
+
+std::string railfence_dialogue(const std::string &text, const std::string &key, const std::string &cipher) {
+  return head(text, key) + "\nCipher text is: " + cipher + "\n\n\nPlain text after decription is: " + text;
+}
+
+struct DialogueCase {
+  const char *name;
+  const char *program;
+  std::optional<std::string> input_txt;  // nullopt: no input.txt at all
+  std::string output_txt;
+  int status;
+  std::string error;  // the one line on standard error, without the program's name
+};
+
+void PrintTo(const DialogueCase &c, std::ostream *os) { *os << c.name; }
+
+class CipherDialogue : public testing::TestWithParam<DialogueCase> {};
+
+TEST_P(CipherDialogue, WritesTheExpectedBytes) {
+  const DialogueCase &c = GetParam();
+  const Outcome outcome = run_program(c.program, Scene{c.input_txt, "", false});
+  EXPECT_EQ(outcome.signal, 0);
+  EXPECT_EQ(outcome.status, c.status);
+  ASSERT_TRUE(outcome.output_txt.has_value());
+  EXPECT_EQ(*outcome.output_txt, c.output_txt);
+  EXPECT_EQ(outcome.standard_error, c.error.empty() ? "" : std::string(c.program) + ": " + c.error + "\n");
+  EXPECT_EQ(outcome.standard_output, "");
+}
+
+const std::string no_file = "cannot open input.txt: No such file or directory";
+const std::string high_bytes = "\x80\xfe\xff\t";
+
+INSTANTIATE_TEST_SUITE_P(
+    Caesar, CipherDialogue,
+    testing::Values(
+        DialogueCase{"WordKeyActsAsZero", "caesar", "hello world\nabc\n",
+                     caesar_dialogue("helloworld", "0", "helloworld"), 1, "key is not a number"},
+        DialogueCase{"ShiftsByThree", "caesar", "hello world\n3\n", caesar_dialogue("helloworld", "3", "khoorzruog"), 0, ""},
+        DialogueCase{"WrapsPastZ", "caesar", "xyz\n3", caesar_dialogue("xyz", "3", "abc"), 0, ""},
+        DialogueCase{"KeyAbove26IsReduced", "caesar", "xyz\n29\n", caesar_dialogue("xyz", "29", "abc"), 0, ""},
+        DialogueCase{"NegativeKeyShiftsBack", "caesar", "abc\n-1\n", caesar_dialogue("abc", "-1", "zab"), 0, ""},
+        DialogueCase{"KeepsCaseAndOtherBytes", "caesar", "Hello, World! 123\r\n1\n",
+                     caesar_dialogue("Hello,World!123\r", "1", "Ifmmp,Xpsme!123\r"), 0, ""},
+        DialogueCase{"HighBytesAndTabUnchanged", "caesar", "a" + high_bytes + "z\n1",
+                     caesar_dialogue("a" + high_bytes + "z", "1", "b" + high_bytes + "a"), 0, ""},
+        DialogueCase{"SignAndZerosAreNotEchoed", "caesar", "abc\n\n\n   +007 more\n", caesar_dialogue("abc", "7", "hij"), 0, ""},
+        DialogueCase{"NumberFollowedByLetters", "caesar", "abc\n12abc\n", caesar_dialogue("abc", "12", "mno"), 0, ""},
+        DialogueCase{"TooLargeIsClamped", "caesar", "abc\n99999999999\n",
+                     caesar_dialogue("abc", "2147483647", "xyz"), 1, "key is out of range"},
+        DialogueCase{"SmallestKeyWorks", "caesar", "abc\n-2147483648\n", caesar_dialogue("abc", "-2147483648", "cde"), 0, ""},
+        DialogueCase{"LoneSignIsNotANumber", "caesar", "abc\n-\n", caesar_dialogue("abc", "0", "abc"), 1, "key is not a number"},
+        DialogueCase{"MissingKey", "caesar", "abc\n", caesar_dialogue("abc", "0", "abc"), 1, "missing key"},
+        DialogueCase{"EmptyFile", "caesar", "", caesar_dialogue("", "0", ""), 1, "missing key"},
+        DialogueCase{"SpacesOnly", "caesar", "     \n5\n", caesar_dialogue("", "5", ""), 0, ""},
+        DialogueCase{"NoInputFile", "caesar", std::nullopt, caesar_dialogue("", "0", ""), 1, no_file}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Vigenere, CipherDialogue,
+    testing::Values(
+        DialogueCase{"ClassicExample", "vigenere", "attack at dawn\nlemon\n",
+                     vigenere_dialogue("attackatdawn", "lemon", "lxfopvefrnhr"), 0, ""},
+        DialogueCase{"UpperCaseKeyCountsAsLower", "vigenere", "attack at dawn\nLeMoN\n",
+                     vigenere_dialogue("attackatdawn", "LeMoN", "lxfopvefrnhr"), 0, ""},
+        DialogueCase{"TextKeepsCase", "vigenere", "Attack at Dawn!\nlemon\n",
+                     vigenere_dialogue("AttackatDawn!", "lemon", "LxfopvefRnhr!"), 0, ""},
+        DialogueCase{"NonLettersUseUpAKeyLetter", "vigenere", "a1b\nbc\n", vigenere_dialogue("a1b", "bc", "b1c"), 0, ""},
+        DialogueCase{"KeyLongerThanText", "vigenere", "ab\nbcdef second\n", vigenere_dialogue("ab", "bcdef", "bd"), 0, ""},
+        DialogueCase{"CarriageReturnSurvives", "vigenere", "zz\r\nb\r\n", vigenere_dialogue("zz\r", "b", "aa\r"), 0, ""},
+        DialogueCase{"KeyWithDigitIsRefused", "vigenere", "abc\nle2mon\n", head("abc", "le2mon"), 1,
+                     "key must hold letters only"},
+        DialogueCase{"EmptyKeyIsRefused", "vigenere", "abc\n", head("abc", ""), 1, "key is empty"},
+        DialogueCase{"EmptyKeyAndEmptyText", "vigenere", "\n", vigenere_dialogue("", "", ""), 0, ""},
+        DialogueCase{"NoInputFile", "vigenere", std::nullopt, vigenere_dialogue("", "", ""), 1, no_file}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Railfence, CipherDialogue,
+    testing::Values(
+        DialogueCase{"ThreeRails", "railfence", "we are discovered flee at once\n3\n",
+                     railfence_dialogue("wearediscoveredfleeatonce", "3", "WECRLTEERDSOEEFEAOCAIVDEN"), 0, ""},
+        DialogueCase{"TwoRailsOddThenEven", "railfence", "abcdef\n2\n", railfence_dialogue("abcdef", "2", "ACEBDF"), 0, ""},
+        DialogueCase{"OneRail", "railfence", "hello\n1\n", railfence_dialogue("hello", "1", "HELLO"), 0, ""},
+        DialogueCase{"MoreRailsThanLetters", "railfence", "helloworld\n2147483647\n",
+                     railfence_dialogue("helloworld", "2147483647", "HELLOWORLD"), 0, ""},
+        DialogueCase{"MixedCaseRestored", "railfence", "HeLLo1!\n2\n", railfence_dialogue("HeLLo1!", "2", "HLO!EL1"), 0, ""},
+        DialogueCase{"EmptyText", "railfence", "\n3\n", railfence_dialogue("", "3", ""), 0, ""},
+        DialogueCase{"ZeroRails", "railfence", "abc\n0\n", head("abc", "0"), 1, "the number of rails must be at least 1"},
+        DialogueCase{"NegativeRails", "railfence", "abc\n-3\n", head("abc", "-3"), 1, "the number of rails must be at least 1"},
+        DialogueCase{"WordKey", "railfence", "abc\nthree\n", head("abc", "0"), 1, "key is not a number"},
+        DialogueCase{"TooLargeIsClamped", "railfence", "abc\n3000000000\n",
+                     railfence_dialogue("abc", "2147483647", "ABC"), 1, "key is out of range"},
+        DialogueCase{"NoInputFile", "railfence", std::nullopt, head("", "0"), 1, no_file}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// output.txt cannot be created: one error line, and nothing to compare.
+class OutputFolder : public testing::TestWithParam<const char *> {};
+
+TEST_P(OutputFolder, IsReportedAsAnError) {
+  const Outcome outcome = run_program(GetParam(), Scene{"abc\n3\n", "", true});
+  EXPECT_EQ(outcome.signal, 0);
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.standard_error, std::string(GetParam()) + ": cannot create output.txt: Is a directory\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(CipherPrograms, OutputFolder, testing::Values("caesar", "vigenere", "railfence"));
+
+}  // namespace

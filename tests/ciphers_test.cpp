@@ -1,0 +1,141 @@
+// The cipher steps of caesar, vigenere and railfence, called directly.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "shift.hpp"
+
+#include "caesar.hpp"
+#include "railfence.hpp"
+#include "vigenere.hpp"
+
+namespace {
+
+std::string all_bytes() {
+  std::string bytes;
+  for (int c = 0; c < 256; ++c) bytes.push_back(static_cast<char>(c));
+  return bytes;
+}
+
+TEST(Caesar, EveryKeyRestoresEveryByte) {
+  const std::string original = all_bytes();
+  for (const std::int32_t key : {0, 1, 13, 25, 26, 27, 52, -1, -26, -27, 2147483647, -2147483647 - 1}) {
+    std::string text = original;
+    caesar::encrypt(text, key);
+    caesar::decrypt(text, key);
+    EXPECT_EQ(text, original) << "key " << key;
+  }
+}
+
+TEST(Caesar, ShiftsLettersWithinTheirCaseOnly) {
+  std::string text = "azAZ09{@`[";
+  caesar::encrypt(text, 1);
+  EXPECT_EQ(text, "baBA09{@`[");
+}
+
+// Both builds of the vector loop, on every byte, every shift and a pattern
+// whose length does not divide the block.
+TEST(ShiftLetters, PortableAndAvx2AgreeWithTheByteRule) {
+  std::string text;
+  for (int round = 0; round < 40; ++round) text += all_bytes();
+  const std::vector<std::uint8_t> shifts = {0, 1, 2, 3, 5, 7, 11, 13, 17, 19, 23, 25, 24};
+  std::string expected = text;
+  for (std::size_t i = 0; i < expected.size(); ++i)
+    expected[i] = static_cast<char>(shift_byte(static_cast<unsigned char>(expected[i]), shifts[i % shifts.size()]));
+
+  std::string portable = text;
+  shift_letters_portable(portable, shifts);
+  EXPECT_EQ(portable, expected);
+  if (!have_avx2()) GTEST_SKIP() << "no AVX2 on this processor";
+  std::string avx2 = text;
+  shift_letters_avx2(avx2, shifts);
+  EXPECT_EQ(avx2, expected);
+}
+
+TEST(ShiftLetters, ByteRule) {
+  EXPECT_EQ(shift_byte('a', 1), 'b');
+  EXPECT_EQ(shift_byte('z', 1), 'a');
+  EXPECT_EQ(shift_byte('Z', 25), 'Y');
+  EXPECT_EQ(shift_byte('@', 1), '@');
+  EXPECT_EQ(shift_byte('[', 5), '[');
+  EXPECT_EQ(shift_byte('`', 5), '`');
+  EXPECT_EQ(shift_byte('{', 5), '{');
+  EXPECT_EQ(shift_byte(0xC1, 5), 0xC1);  // its low bits are those of A
+  EXPECT_EQ(shift_byte(0xE1, 5), 0xE1);  // and those of a
+}
+
+TEST(Vigenere, OneLetterKeyIsACaesarShift) {
+  std::string text = "the quick brown fox";
+  std::string expected = text;
+  vigenere::encrypt(text, "d");
+  caesar::encrypt(expected, 3);
+  EXPECT_EQ(text, expected);
+}
+
+TEST(Vigenere, EveryLetterKeyRestoresEveryByte) {
+  const std::string original = all_bytes();
+  for (const char *key : {"a", "z", "Z", "lemon", "LeMoNzZyY"}) {
+    std::string text = original;
+    vigenere::encrypt(text, key);
+    vigenere::decrypt(text, key);
+    EXPECT_EQ(text, original) << key;
+  }
+}
+
+TEST(Vigenere, KeyProblems) {
+  EXPECT_EQ(vigenere::key_problem("lemon", "abc"), "");
+  EXPECT_EQ(vigenere::key_problem("", ""), "");
+  EXPECT_EQ(vigenere::key_problem("", "a"), "key is empty");
+  for (const char *key : {"le2mon", "|", "}", "~", "\x7f", "\xe9", "a-b"})
+    EXPECT_EQ(vigenere::key_problem(key, "a"), "key must hold letters only") << key;
+}
+
+// The rails filled by walking the zig-zag one step per character.
+std::string zigzag_reference(const std::string &text, int rails) {
+  std::vector<std::string> rail(static_cast<std::size_t>(rails));
+  int r = 0;
+  int d = 1;
+  for (const char c : text) {
+    rail[static_cast<std::size_t>(r)] += c;
+    if (rails == 1) continue;
+    r += d;
+    if (r == rails - 1) d = -1;
+    if (r == 0) d = 1;
+  }
+  std::string cipher;
+  for (const std::string &s : rail) cipher += s;
+  return cipher;
+}
+
+TEST(Railfence, MatchesTheZigZagWalk) {
+  std::mt19937 random(7);
+  for (int length = 0; length < 40; ++length) {
+    std::string text;
+    for (int i = 0; i < length; ++i) text.push_back(static_cast<char>('a' + random() % 26));
+    for (int rails = 1; rails < 45; ++rails) {
+      const std::string cipher = railfence::encrypt(text, rails);
+      EXPECT_EQ(cipher, zigzag_reference(text, rails)) << text << " over " << rails;
+      EXPECT_EQ(railfence::decrypt(cipher, rails), text) << text << " over " << rails;
+    }
+  }
+}
+
+TEST(Railfence, MatchesTheZigZagWalkOverManyTiles) {
+  std::mt19937 random(11);
+  std::string text;
+  for (int i = 0; i < 300007; ++i) text.push_back(static_cast<char>('a' + random() % 26));
+  for (const int rails : {2, 3, 5, 64, 1000, 32769, 40000, 150000, 300006, 300007}) {
+    const std::string cipher = railfence::encrypt(text, rails);
+    EXPECT_EQ(cipher, zigzag_reference(text, rails)) << rails;
+    EXPECT_EQ(railfence::decrypt(cipher, rails), text) << rails;
+  }
+}
+
+TEST(Railfence, HugeRailCountCostsNothing) {
+  EXPECT_EQ(railfence::encrypt("helloworld", 2147483647), "helloworld");
+  EXPECT_EQ(railfence::decrypt("helloworld", 2147483647), "helloworld");
+}
+
+}  // namespace
