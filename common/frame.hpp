@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "input.hpp"
+
 // What went wrong while binding the streams; an empty text means it worked.
 struct FileStatus {
   std::string input_error;
@@ -20,28 +22,6 @@ FileStatus file();
 // Returns the text without its spaces (byte 0x20); every other byte stays.
 std::string strip(std::string text);
 
-// Reads the input stream in large blocks: a 64 MiB line must not cost a call
-// per byte. A null stream reads as empty input.
-class Input {
- public:
-  explicit Input(std::FILE *stream);
-
-  // All bytes up to the next line feed, which is consumed and not kept.
-  std::string line();
-  // Passes over white space; returns false when the input ends first.
-  bool skip_space();
-  // The next byte without consuming it, or -1 at the end of input.
-  int peek();
-  void advance() { ++pos_; }
-
- private:
-  bool refill();
-
-  std::FILE *stream_;
-  std::string block_;
-  std::size_t pos_ = 0;
-};
-
 enum class KeyError { none, missing, not_a_number, out_of_range };
 
 struct IntKey {
@@ -53,12 +33,6 @@ struct IntKey {
 // first byte that cannot continue the number; a number beyond the 32-bit
 // range is clamped to the nearest end of it.
 IntKey read_int_key(Input &in);
-
-// One word: white space is passed over, then every byte up to the next white
-// space or the end of input.
-std::string read_word_key(Input &in);
-
-bool is_space(int byte);
 
 // One run of a cipher program. It owns the bound streams and remembers the
 // first problem met, which finish() reports as the program's one error line.

@@ -1,0 +1,112 @@
+#include "input.hpp"
+
+#include <algorithm>
+#include <cstring>
+
+#include <sys/stat.h>
+
+namespace {
+
+constexpr std::size_t block_size = 1 << 16;
+constexpr std::size_t piece_size = 1 << 20;
+
+// The bytes still to come in a regular file, so that a long line or word is
+// read into a buffer of the right size instead of growing by doubling.
+std::size_t remaining_size(std::FILE *stream) {
+  struct stat st {};
+  if (fstat(fileno(stream), &st) != 0 || !S_ISREG(st.st_mode)) return 0;
+  const long at = std::ftell(stream);
+  if (at < 0 || st.st_size < at) return 0;
+  return static_cast<std::size_t>(st.st_size - at);
+}
+
+std::size_t find_line_feed(const char *bytes, std::size_t n) {
+  const void *found = std::memchr(bytes, '\n', n);
+  return found == nullptr ? n : static_cast<std::size_t>(static_cast<const char *>(found) - bytes);
+}
+
+// Looks at 64 bytes at a time without stopping early inside them, which the
+// compiler turns into vector compares; only the chunk that holds white space
+// is searched byte by byte.
+std::size_t find_space(const char *bytes, std::size_t n) {
+  const auto *p = reinterpret_cast<const unsigned char *>(bytes);
+  std::size_t i = 0;
+  for (; i + 64 <= n; i += 64) {
+    bool any = false;
+    for (std::size_t k = 0; k < 64; ++k) any |= is_space(p[i + k]);
+    if (any) break;
+  }
+  for (; i < n; ++i)
+    if (is_space(p[i])) return i;
+  return n;
+}
+
+}  // namespace
+
+Input::Input(std::FILE *stream) : stream_(stream) {}
+
+bool Input::refill() {
+  block_.clear();
+  pos_ = 0;
+  if (stream_ == nullptr) return false;
+  block_.resize(block_size);
+  block_.resize(std::fread(block_.data(), 1, block_size, stream_));
+  return !block_.empty();
+}
+
+int Input::peek() {
+  if (pos_ == block_.size() && !refill()) return -1;
+  return static_cast<unsigned char>(block_[pos_]);
+}
+
+bool Input::skip_space() {
+  while (is_space(peek())) advance();
+  return peek() != -1;
+}
+
+// The bytes up to the first one that find(bytes, n) points at, which stays
+// unread. First the bytes already buffered; then the stream is read straight
+// into the result a piece at a time, and whatever follows the stop goes back
+// into the buffer. Room for the rest of a regular file is only reserved, so
+// the pages past the stop are never touched.
+template <class Find>
+std::string Input::take_until(Find find) {
+  std::string text;
+  const std::size_t buffered = block_.size() - pos_;
+  const std::size_t stop = find(block_.data() + pos_, buffered);
+  text.assign(block_, pos_, stop);
+  pos_ += stop;
+  if (stop < buffered || stream_ == nullptr) return text;
+
+  block_.clear();
+  pos_ = 0;
+  text.reserve(text.size() + remaining_size(stream_) + 1);
+  for (;;) {
+    // Never past the reserved room while there is some: growing the string
+    // would double it.
+    const std::size_t start = text.size();
+    const std::size_t room = text.capacity() - start;
+    const std::size_t want = room > 0 ? std::min(piece_size, room) : piece_size;
+    text.resize(start + want);
+    const std::size_t got = std::fread(text.data() + start, 1, want, stream_);
+    const std::size_t at = start + find(text.data() + start, got);
+    if (at < start + got) {
+      block_.assign(text, at, start + got - at);
+      text.resize(at);
+      return text;
+    }
+    text.resize(start + got);
+    if (got < want) return text;
+  }
+}
+
+std::string Input::line() {
+  std::string text = take_until(find_line_feed);
+  if (peek() == '\n') advance();
+  return text;
+}
+
+std::string Input::word() {
+  if (!skip_space()) return {};
+  return take_until(find_space);
+}
