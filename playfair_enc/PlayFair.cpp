@@ -1,0 +1,32 @@
+// playfair_enc: reads a key word and a text word, prints the key square and
+// the digraphs of the text, and then the text's Playfair encryption.
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "PlayFair.hpp"
+#include "input.hpp"
+
+namespace {
+
+void write(std::string_view bytes) { std::fwrite(bytes.data(), 1, bytes.size(), stdout); }
+
+}  // namespace
+
+int main() {
+  Input in(stdin);
+  const std::string key = in.word();
+  const std::string text = in.word();
+
+  std::string shown;
+  const std::string cipher = PlayFairEnc(key, text, shown);
+  write(shown);
+  write("Encryption of above input: ");
+  write(cipher);
+  write("\n");
+  if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+    std::perror("playfair_enc: cannot write the result");
+    return 1;
+  }
+  return 0;
+}

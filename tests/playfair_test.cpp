@@ -1,0 +1,172 @@
+// The steps of both Playfair programs, called directly.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <tuple>
+#include <string>
+
+#include "PlayFair.hpp"
+#include "playfair.hpp"
+
+namespace {
+
+std::string rows(const KeySquare &square) {
+  std::string out;
+  for (const auto &row : square.cells) out += std::string(row.data(), row.size()) + "/";
+  return out;
+}
+
+std::string mask(const playfair::Prepared &p) {
+  std::string out;
+  for (const bool filler : p.filler) out += filler ? '#' : '*';
+  return out;
+}
+
+struct SquareCase {
+  const char *key;
+  const char *with_decryption;  // playfair: no j at all
+  const char *encryptor;        // playfair_enc: i and j share the cell
+};
+
+void PrintTo(const SquareCase &c, std::ostream *os) { *os << "key \"" << c.key << '"'; }
+
+class Squares : public testing::TestWithParam<SquareCase> {};
+
+TEST_P(Squares, HoldTheKeyThenTheAlphabet) {
+  const playfair::Square square(GetParam().key);
+  std::string lines = square.lines();
+  std::erase(lines, ' ');
+  std::replace(lines.begin(), lines.end(), '\n', '/');
+  EXPECT_EQ(lines, GetParam().with_decryption);
+  EXPECT_EQ(rows(build_square(GetParam().key)), GetParam().encryptor);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Squares,
+    testing::Values(SquareCase{"", "abcde/fghik/lmnop/qrstu/vwxyz/", "abcde/fghik/lmnop/qrstu/vwxyz/"},
+                    SquareCase{"monarchy", "monar/chybd/efgik/lpqst/uvwxz/", "monar/chybd/efgik/lpqst/uvwxz/"},
+                    SquareCase{"balloon", "balon/cdefg/hikmp/qrstu/vwxyz/", "balon/cdefg/hikmp/qrstu/vwxyz/"},
+                    SquareCase{"jam", "ambcd/efghi/klnop/qrstu/vwxyz/", "jambc/defgh/klnop/qrstu/vwxyz/"},
+                    SquareCase{"ijk", "ikabc/defgh/lmnop/qrstu/vwxyz/", "ikabc/defgh/lmnop/qrstu/vwxyz/"},
+                    SquareCase{"JiK", "ikabc/defgh/lmnop/qrstu/vwxyz/", "jkabc/defgh/lmnop/qrstu/vwxyz/"},
+                    SquareCase{"MoNa-rchy!", "monar/chybd/efgik/lpqst/uvwxz/", "monar/chybd/efgik/lpqst/uvwxz/"},
+                    SquareCase{"zyxwvutsrqponmlkjihgfedcba", "zyxwv/utsrq/ponml/kihgf/edcba/", "zyxwv/utsrq/ponml/kjhgf/edcba/"},
+                    SquareCase{"\x80\xff 123", "abcde/fghik/lmnop/qrstu/vwxyz/", "abcde/fghik/lmnop/qrstu/vwxyz/"}));
+
+struct PrepareCase {
+  const char *text;
+  const char *prepared;
+  const char *mask;
+};
+
+void PrintTo(const PrepareCase &c, std::ostream *os) { *os << '"' << c.text << '"'; }
+
+class Preparation : public testing::TestWithParam<PrepareCase> {};
+
+TEST_P(Preparation, PairsWithFillers) {
+  const playfair::Prepared p = playfair::prepare(GetParam().text);
+  EXPECT_EQ(p.text, GetParam().prepared);
+  EXPECT_EQ(mask(p), GetParam().mask);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Preparation,
+                         testing::Values(PrepareCase{"", "", ""}, PrepareCase{"a", "ax", "*#"},
+                                         PrepareCase{"balloon", "balxloon", "***#****"},
+                                         PrepareCase{"helloworld", "helxloworldx", "***#*******#"},
+                                         PrepareCase{"aaa", "axaxax", "*#*#*#"}, PrepareCase{"xx", "xxxx", "*#*#"},
+                                         PrepareCase{"jump", "iump", "****"}, PrepareCase{"ji", "ixix", "*#*#"},
+                                         PrepareCase{"Hello, World!\r", "helxloworldx", "***#*******#"},
+                                         PrepareCase{"1234 \t\x80\xff", "", ""}));
+
+// Same row, same column and rectangle, with the wrap at the edges, in both
+// programs' squares (the alphabetical one).
+struct RuleCase {
+  char first, second;
+  const char *cipher;
+};
+
+void PrintTo(const RuleCase &c, std::ostream *os) { *os << c.first << '-' << c.second; }
+
+class Rules : public testing::TestWithParam<RuleCase> {};
+
+TEST_P(Rules, EncipherAndDecipher) {
+  const RuleCase &c = GetParam();
+  EXPECT_EQ(search(c.first, c.second, build_square("")), c.cipher);
+
+  const playfair::Square square("");
+  char first = c.first, second = c.second;
+  square.encrypt_pair(first, second);
+  EXPECT_EQ(std::string({first, second}), c.cipher);
+  square.decrypt_pair(first, second);
+  EXPECT_EQ(std::string({first, second}), std::string({c.first, c.second}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Rules,
+                         testing::Values(RuleCase{'s', 't', "tu"}, RuleCase{'r', 'u', "sq"},  // row, wraps
+                                         RuleCase{'e', 'k', "kp"}, RuleCase{'e', 'z', "ke"},  // column, wraps
+                                         RuleCase{'a', 'n', "cl"}, RuleCase{'s', 'x', "xc"},  // rectangle
+                                         RuleCase{'v', 'e', "za"}, RuleCase{'x', 'x', "yy"}));  // corners; one cell
+
+TEST(Playfair, EmptyKeyExamples) {
+  const playfair::Square square("");
+  for (const auto &[text, cipher, restored] :
+       {std::tuple{"balloon", "cbnvmppo", "balloon"}, std::tuple{"xx", "yyyy", "xx"},
+        std::tuple{"jump", "ktnl", "iump"}}) {
+    playfair::Prepared p = playfair::prepare(text);
+    playfair::encrypt(p.text, square);
+    EXPECT_EQ(p.text, cipher);
+    playfair::decrypt(p.text, square);
+    EXPECT_EQ(playfair::drop_fillers(std::move(p)), restored);
+  }
+}
+
+TEST(Playfair, RoundTripOnRandomTexts) {
+  std::mt19937 random(5);
+  const std::string letters = "abcdefghiklmnopqrstuvwxyz";  // no j
+  for (int round = 0; round < 300; ++round) {
+    std::string key, text;
+    for (int i = 0; i < static_cast<int>(random() % 12); ++i) key += letters[random() % 25];
+    for (int i = 0; i < static_cast<int>(random() % 60); ++i) text += letters[random() % (round % 2 ? 3 : 25)];
+    const playfair::Square square(key);
+    playfair::Prepared p = playfair::prepare(text);
+    playfair::encrypt(p.text, square);
+    playfair::decrypt(p.text, square);
+    EXPECT_EQ(playfair::drop_fillers(std::move(p)), text) << key;
+  }
+}
+
+TEST(PlayFairEnc, InstrumentsExample) {
+  std::string shown;
+  EXPECT_EQ(PlayFairEnc("abcde", "instruments", shown), "hotusqpbosxc");
+  EXPECT_EQ(shown, "abcde\nfghik\nlmnop\nqrstu\nvwxyz\ni-n s-t r-u m-e n-t s-x ");
+}
+
+struct DigraphCase {
+  const char *key;
+  const char *text;
+  const char *list;
+  const char *cipher;
+};
+
+void PrintTo(const DigraphCase &c, std::ostream *os) { *os << c.key << " / " << c.text; }
+
+class Digraphs : public testing::TestWithParam<DigraphCase> {};
+
+TEST_P(Digraphs, ListAndCipher) {
+  std::string shown;
+  const std::string cipher = PlayFairEnc(GetParam().key, GetParam().text, shown);
+  EXPECT_EQ(shown.substr(30), GetParam().list);
+  EXPECT_EQ(cipher, GetParam().cipher);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Digraphs,
+    testing::Values(DigraphCase{"", "balloon", "b-a l-x l-o o-n ", "cbnvmppo"},
+                    DigraphCase{"", "aaa", "a-x a-x a-x ", "cvcvcv"}, DigraphCase{"", "xx", "x-z x-z ", "yvyv"},
+                    DigraphCase{"", "x", "x-z ", "yv"}, DigraphCase{"", "a", "a-x ", "cv"},
+                    DigraphCase{"", "", "", ""}, DigraphCase{"", "jam", "i-a m-x ", "fdnw"},
+                    DigraphCase{"jk", "hij", "h-j j-x ", "dcav"},  // j holds the cell, so i is read as j
+                    DigraphCase{"", "In-Tune!", "i-n t-u n-e ", "houqpc"}));
+
+}  // namespace
