@@ -19,11 +19,11 @@ int main() {
   playfair::Prepared prepared = playfair::prepare(std::move(text));
   dialogue.echo(prepared.text, key);
 
-  playfair::encrypt(prepared.text, square);
+  square.encrypt(prepared.text);
   dialogue.write("Cipher text is: ");
   dialogue.write(prepared.text);
 
-  playfair::decrypt(prepared.text, square);
+  square.decrypt(prepared.text);
   dialogue.write("\n\nPlain text after decription is: ");
   dialogue.write(playfair::drop_fillers(std::move(prepared)));
   return dialogue.finish();

@@ -27,33 +27,36 @@ class Square {
   // The five square lines: each letter followed by a blank, then a line end.
   std::string lines() const;
 
-  // Both letters of a pair enciphered (or deciphered) at once: a table read.
-  void encrypt_pair(char &first, char &second) const { apply(encrypt_, first, second); }
-  void decrypt_pair(char &first, char &second) const { apply(decrypt_, first, second); }
+  // Enciphers (or deciphers) the pairs of lower-case letters that start at
+  // pair[0], pair[2], ... in place.
+  void encrypt(std::string &pairs) const { apply(encrypt_, pairs); }
+  void decrypt(std::string &pairs) const { apply(decrypt_, pairs); }
 
  private:
-  using PairTable = std::array<std::array<char, 2>, 25 * 25>;
+  // The result for every pair of letters, indexed by the two bytes of the
+  // pair as they lie in memory, so that a pair costs a single table read.
+  using PairTable = std::vector<std::uint16_t>;
   PairTable table(int step) const;
-  void apply(const PairTable &pairs, char &first, char &second) const;
+  static void apply(const PairTable &table, std::string &pairs);
 
   std::array<char, 25> cells_{};
-  std::array<std::uint8_t, 26> cell_of_{};  // by letter; j shares i's cell
   PairTable encrypt_;
   PairTable decrypt_;
 };
 
 // The text made ready for pairing: its letters in lower case with j read as
 // i, then pairs in which a doubled letter or a last single letter takes the
-// filler x. filler[k] tells whether prepared[k] is such a filler.
+// filler x. The filler mask has one bit a pair, set when the pair's second
+// letter (text[2p + 1]) is such a filler; a first letter never is.
 struct Prepared {
   std::string text;
-  std::vector<bool> filler;
+  std::vector<std::uint64_t> filler;
+
+  bool is_filler(std::size_t pair) const { return (filler[pair / 64] >> (pair % 64) & 1) != 0; }
+  void mark_filler(std::size_t pair) { filler[pair / 64] |= std::uint64_t{1} << (pair % 64); }
 };
 
 Prepared prepare(std::string text);
-
-void encrypt(std::string &prepared, const Square &square);
-void decrypt(std::string &prepared, const Square &square);
 
 // The deciphered text without its fillers.
 std::string drop_fillers(Prepared prepared);

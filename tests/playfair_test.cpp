@@ -17,9 +17,11 @@ std::string rows(const KeySquare &square) {
   return out;
 }
 
+// The filler mask as the program's working shows it: * for a letter of the
+// text, # for a filler.
 std::string mask(const playfair::Prepared &p) {
   std::string out;
-  for (const bool filler : p.filler) out += filler ? '#' : '*';
+  for (std::size_t pair = 0; pair < p.text.size() / 2; ++pair) out += p.is_filler(pair) ? "*#" : "**";
   return out;
 }
 
@@ -95,11 +97,11 @@ TEST_P(Rules, EncipherAndDecipher) {
   EXPECT_EQ(search(c.first, c.second, build_square("")), c.cipher);
 
   const playfair::Square square("");
-  char first = c.first, second = c.second;
-  square.encrypt_pair(first, second);
-  EXPECT_EQ(std::string({first, second}), c.cipher);
-  square.decrypt_pair(first, second);
-  EXPECT_EQ(std::string({first, second}), std::string({c.first, c.second}));
+  std::string pair = {c.first, c.second};
+  square.encrypt(pair);
+  EXPECT_EQ(pair, c.cipher);
+  square.decrypt(pair);
+  EXPECT_EQ(pair, std::string({c.first, c.second}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Rules,
@@ -114,9 +116,9 @@ TEST(Playfair, EmptyKeyExamples) {
        {std::tuple{"balloon", "cbnvmppo", "balloon"}, std::tuple{"xx", "yyyy", "xx"},
         std::tuple{"jump", "ktnl", "iump"}}) {
     playfair::Prepared p = playfair::prepare(text);
-    playfair::encrypt(p.text, square);
+    square.encrypt(p.text);
     EXPECT_EQ(p.text, cipher);
-    playfair::decrypt(p.text, square);
+    square.decrypt(p.text);
     EXPECT_EQ(playfair::drop_fillers(std::move(p)), restored);
   }
 }
@@ -130,8 +132,8 @@ TEST(Playfair, RoundTripOnRandomTexts) {
     for (int i = 0; i < static_cast<int>(random() % 60); ++i) text += letters[random() % (round % 2 ? 3 : 25)];
     const playfair::Square square(key);
     playfair::Prepared p = playfair::prepare(text);
-    playfair::encrypt(p.text, square);
-    playfair::decrypt(p.text, square);
+    square.encrypt(p.text);
+    square.decrypt(p.text);
     EXPECT_EQ(playfair::drop_fillers(std::move(p)), text) << key;
   }
 }
