@@ -25,16 +25,19 @@ std::size_t find_line_feed(const char *bytes, std::size_t n) {
   return found == nullptr ? n : static_cast<std::size_t>(static_cast<const char *>(found) - bytes);
 }
 
-// Looks at 64 bytes at a time without stopping early inside them, which the
-// compiler turns into vector compares; only the chunk that holds white space
-// is searched byte by byte.
+// Looks at 64 bytes at a time without stopping early inside them, in 8-bit
+// arithmetic that the compiler turns into vector compares; only the chunk
+// that holds white space is searched byte by byte.
 std::size_t find_space(const char *bytes, std::size_t n) {
   const auto *p = reinterpret_cast<const unsigned char *>(bytes);
   std::size_t i = 0;
   for (; i + 64 <= n; i += 64) {
-    bool any = false;
-    for (std::size_t k = 0; k < 64; ++k) any |= is_space(p[i + k]);
-    if (any) break;
+    unsigned char any = 0;
+    for (std::size_t k = 0; k < 64; ++k) {
+      const unsigned char c = p[i + k];
+      any |= static_cast<unsigned char>((c == ' ') | (static_cast<unsigned char>(c - '\t') < 5));
+    }
+    if (any != 0) break;
   }
   for (; i < n; ++i)
     if (is_space(p[i])) return i;

@@ -12,42 +12,6 @@ namespace playfair {
 
 namespace {
 
-// A byte's letter in the text: lower case, j read as i, 0 for a byte that is
-// not a letter. Branch-free, so that a loop over it runs on whole vectors.
-constexpr char text_letter(char c) {
-  const auto lower = static_cast<unsigned char>(c | 0x20);
-  const bool letter = static_cast<unsigned char>(lower - 'a') < 26;
-  return static_cast<char>(letter ? (lower == 'j' ? 'i' : lower) : 0);
-}
-
-// Rewrites bytes[0, size) in place into its letters and returns how many
-// there are. Taken 64 bytes at a time: a chunk of letters only, the usual
-// case, moves (or stays) whole, and only a chunk with other bytes in it is
-// compacted byte by byte.
-std::size_t keep_letters(char *bytes, std::size_t size) {
-  std::size_t n = 0;
-  for (std::size_t at = 0; at < size; at += 64) {
-    const std::size_t length = std::min<std::size_t>(64, size - at);
-    char *const chunk = bytes + at;
-    unsigned char others = 0;
-    for (std::size_t k = 0; k < length; ++k) {
-      const char letter = text_letter(chunk[k]);
-      chunk[k] = letter;
-      others |= letter == '\0' ? 1 : 0;
-    }
-    if (others == 0) {
-      if (n != at) std::memmove(bytes + n, chunk, length);
-      n += length;
-    } else {
-      for (std::size_t k = 0; k < length; ++k) {
-        bytes[n] = chunk[k];
-        n += chunk[k] != '\0' ? 1 : 0;
-      }
-    }
-  }
-  return n;
-}
-
 // Bit j is set when letters[j] equals letters[j + 1], for j below count (at
 // most 64). With SSE2, every x86-64 processor has, 16 places at a time.
 inline std::uint64_t same_as_next(const char *letters, std::size_t count) {
@@ -158,8 +122,9 @@ void Square::apply(const PairTable &table, std::string &pairs) {
 
 Prepared prepare(std::string text) {
   // Letters first, in place: lower case, j as i, everything else left out.
+  keep_letters(text, 'j', 'i');
   const char *const letters = text.data();
-  const std::size_t n = keep_letters(text.data(), text.size());
+  const std::size_t n = text.size();
 
   // A pair takes the next letter unless it is the same one, or there is none:
   // then the filler x stands in, and the letter opens the next pair.

@@ -8,13 +8,9 @@
 #include <string_view>
 #include <vector>
 
-namespace playfair {
+#include "letters.hpp"
 
-// The lower-case letter that a byte stands for, or 0 when it is no letter.
-constexpr char letter_of(unsigned char c) {
-  if (c >= 'A' && c <= 'Z') return static_cast<char>(c - 'A' + 'a');
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c) : '\0';
-}
+namespace playfair {
 
 class Square {
  public:

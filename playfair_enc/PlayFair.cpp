@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "PlayFair.hpp"
 #include "input.hpp"
@@ -15,11 +16,11 @@ void write(std::string_view bytes) { std::fwrite(bytes.data(), 1, bytes.size(), 
 
 int main() {
   Input in(stdin);
-  const std::string key = in.word();
-  const std::string text = in.word();
+  std::string key = in.word();
+  std::string text = in.word();
 
   std::string shown;
-  const std::string cipher = PlayFairEnc(key, text, shown);
+  const std::string cipher = PlayFairEnc(std::move(key), std::move(text), shown);
   write(shown);
   write("Encryption of above input: ");
   write(cipher);

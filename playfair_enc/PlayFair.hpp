@@ -6,7 +6,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
+
+#include "letters.hpp"
 
 struct KeySquare {
   std::array<std::array<char, 5>, 5> cells{};
@@ -17,12 +18,6 @@ struct KeySquare {
   std::array<std::uint8_t, 26> column{};
   char left_out = 'j';  // the one of i and j without a cell of its own
 };
-
-// The lower-case letter that a byte stands for, or 0 when it is no letter.
-constexpr char letter_of(unsigned char c) {
-  if (c >= 'A' && c <= 'Z') return static_cast<char>(c - 'A' + 'a');
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c) : '\0';
-}
 
 // The distinct letters of the key in the order of their first appearance,
 // then the rest of the alphabet. Of i and j, the one met first takes the
@@ -67,49 +62,50 @@ inline std::string search(char first, char second, const KeySquare &square) {
   return {square.cells[r1][c2], square.cells[r2][c1]};
 }
 
-// The text's letters as pairs: a doubled letter or a last single letter
-// takes the filler x, or z after an x, and its second copy opens the next
-// pair. Upper case counts as lower case, other bytes are left out, and the
-// one of i and j that has no cell is read as the other.
-inline std::vector<std::array<char, 2>> digraphs(std::string_view text, const KeySquare &square) {
-  std::string letters;
-  letters.reserve(text.size());
-  const char kept = square.left_out == 'i' ? 'j' : 'i';
-  for (const char c : text) {
-    const char letter = letter_of(static_cast<unsigned char>(c));
-    if (letter != '\0') letters.push_back(letter == square.left_out ? kept : letter);
-  }
-  std::vector<std::array<char, 2>> pairs;
-  pairs.reserve(letters.size());
-  for (std::size_t i = 0; i < letters.size();) {
-    const char current = letters[i];
-    if (i + 1 == letters.size() || letters[i + 1] == current) {
-      pairs.push_back({current, current == 'x' ? 'z' : 'x'});
-      i += 1;
-    } else {
-      pairs.push_back({current, letters[i + 1]});
-      i += 2;
-    }
-  }
-  return pairs;
+// A digraph is a letter and the next one, unless that is the same letter or
+// there is none: then the letter takes the filler x (z after an x), and the
+// next digraph starts one letter on rather than two.
+inline bool takes_next(std::string_view letters, std::size_t i) {
+  return i + 1 < letters.size() && letters[i + 1] != letters[i];
 }
 
 // Builds the key square, splits the text into digraphs and enciphers them.
 // The working that the program prints, the square lines and the digraph
 // list, is appended to shown; the cipher text is returned.
-inline std::string PlayFairEnc(std::string_view key, std::string_view text, std::string &shown) {
+inline std::string PlayFairEnc(std::string key, std::string text, std::string &shown) {
   const KeySquare square = build_square(key);
   for (const auto &row : square.cells) {
     shown.append(row.data(), row.size());
     shown += '\n';
   }
-  const std::vector<std::array<char, 2>> list = digraphs(text, square);
-  std::string cipher;
-  cipher.reserve(2 * list.size());
-  shown.reserve(shown.size() + 4 * list.size());
-  for (const auto &[first, second] : list) {
-    shown += {first, '-', second, ' '};
-    cipher += search(first, second, square);
+
+  // The digraph list is complete before any digraph is enciphered. It is
+  // kept in its printed form, "a-b " for each digraph, made at its size.
+  // Plain pointers: a store through a string would make the compiler reload
+  // its data pointer for every byte.
+  keep_letters(text, square.left_out, square.left_out == 'i' ? 'j' : 'i');
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < text.size(); i += takes_next(text, i) ? 2 : 1) ++count;
+  const std::size_t start = shown.size();
+  shown.resize(start + 4 * count);
+  char *const list = shown.data() + start;
+  const char *const letters = text.data();
+  for (std::size_t i = 0, k = 0; k < count; ++k) {
+    const char first = letters[i];
+    const bool pair = takes_next(text, i);
+    list[4 * k] = first;
+    list[4 * k + 1] = '-';
+    list[4 * k + 2] = pair ? letters[i + 1] : (first == 'x' ? 'z' : 'x');
+    list[4 * k + 3] = ' ';
+    i += pair ? 2 : 1;
+  }
+
+  std::string cipher(2 * count, '\0');
+  char *const out = cipher.data();
+  for (std::size_t k = 0; k < count; ++k) {
+    const std::string enciphered = search(list[4 * k], list[4 * k + 2], square);
+    out[2 * k] = enciphered[0];
+    out[2 * k + 1] = enciphered[1];
   }
   return cipher;
 }
