@@ -98,10 +98,19 @@ void Dialogue::write_upper(std::string_view bytes) {
   }
 }
 
-std::string Dialogue::read_text() { return strip(in_.line()); }
+void Dialogue::check_input() {
+  if (in_.error() != 0) fail("cannot read input.txt: " + reason(in_.error()));
+}
+
+std::string Dialogue::read_text() {
+  std::string text = strip(in_.line());
+  check_input();
+  return text;
+}
 
 std::int32_t Dialogue::read_int_key() {
   const IntKey key = ::read_int_key(in_);
+  check_input();
   switch (key.error) {
     case KeyError::none: break;
     case KeyError::missing: fail("missing key"); break;
@@ -111,7 +120,11 @@ std::int32_t Dialogue::read_int_key() {
   return key.value;
 }
 
-std::string Dialogue::read_word_key() { return in_.word(); }
+std::string Dialogue::read_word_key() {
+  std::string key = in_.word();
+  check_input();
+  return key;
+}
 
 void Dialogue::echo(std::string_view text, std::string_view key) {
   write("\nPlain text is: ");

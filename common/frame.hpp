@@ -61,6 +61,8 @@ class Dialogue {
   int finish();
 
  private:
+  void check_input();
+
   std::string program_;
   std::string problem_;
   std::FILE *out_ = nullptr;

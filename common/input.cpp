@@ -1,8 +1,10 @@
 #include "input.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace {
@@ -46,14 +48,28 @@ std::size_t find_space(const char *bytes, std::size_t n) {
 
 }  // namespace
 
-Input::Input(std::FILE *stream) : stream_(stream) {}
+Input::Input(std::FILE *stream) : stream_(stream) {
+  // A pipe hands over 64 KiB at a time unless asked for more: a larger one
+  // saves most of the switches between the writer and this reader. Only a
+  // hint; where it is refused the pipe works as it is.
+  struct stat st {};
+  if (stream_ != nullptr && fstat(fileno(stream_), &st) == 0 && S_ISFIFO(st.st_mode))
+    fcntl(fileno(stream_), F_SETPIPE_SZ, 1 << 20);
+}
+
+// Reads up to size bytes; fewer only at the end of input or on an error,
+// which is kept and ends the input.
+std::size_t Input::read(char *into, std::size_t size) {
+  if (stream_ == nullptr || error_ != 0) return 0;
+  const std::size_t got = std::fread(into, 1, size, stream_);
+  if (got < size && std::ferror(stream_) != 0) error_ = errno != 0 ? errno : EIO;
+  return got;
+}
 
 bool Input::refill() {
-  block_.clear();
-  pos_ = 0;
-  if (stream_ == nullptr) return false;
   block_.resize(block_size);
-  block_.resize(std::fread(block_.data(), 1, block_size, stream_));
+  block_.resize(read(block_.data(), block_size));
+  pos_ = 0;
   return !block_.empty();
 }
 
@@ -74,27 +90,39 @@ bool Input::skip_space() {
 // the pages past the stop are never touched.
 template <class Find>
 std::string Input::take_until(Find find) {
-  std::string text;
   const std::size_t buffered = block_.size() - pos_;
-  const std::size_t stop = find(block_.data() + pos_, buffered);
-  text.assign(block_, pos_, stop);
-  pos_ += stop;
-  if (stop < buffered || stream_ == nullptr) return text;
+  const std::size_t first_stop = find(block_.data() + pos_, buffered);
+  std::string text = block_.substr(pos_, first_stop);
+  pos_ += first_stop;
+  if (first_stop < buffered || stream_ == nullptr) return text;
 
   block_.clear();
   pos_ = 0;
   text.reserve(text.size() + remaining_size(stream_) + 1);
   for (;;) {
-    // Never past the reserved room while there is some: growing the string
-    // would double it.
     const std::size_t start = text.size();
     const std::size_t room = text.capacity() - start;
-    const std::size_t want = room > 0 ? std::min(piece_size, room) : piece_size;
+    if (room == 0) {
+      // Full: a block is read first, so that the string grows only when
+      // there is more to come. It then grows fourfold rather than double:
+      // every growth copies the bytes so far into fresh pages, and the room
+      // not yet written costs nothing.
+      if (!refill()) return text;
+      text.reserve(4 * text.capacity());
+      const std::size_t stop = find(block_.data(), block_.size());
+      text.append(block_, 0, stop);
+      pos_ = stop;
+      if (stop < block_.size()) return text;
+      continue;
+    }
+    // Never past the reserved room: growing the string would double it.
+    const std::size_t want = std::min(piece_size, room);
     text.resize(start + want);
-    const std::size_t got = std::fread(text.data() + start, 1, want, stream_);
+    const std::size_t got = read(text.data() + start, want);
     const std::size_t at = start + find(text.data() + start, got);
     if (at < start + got) {
       block_.assign(text, at, start + got - at);
+      pos_ = 0;
       text.resize(at);
       return text;
     }

@@ -24,13 +24,17 @@ class Input {
   // The next byte without consuming it, or -1 at the end of input.
   int peek();
   void advance() { ++pos_; }
+  // The errno of a failed read (a folder read as a file, say), or 0.
+  int error() const { return error_; }
 
  private:
   template <class Find>
   std::string take_until(Find find);
   bool refill();
+  std::size_t read(char *into, std::size_t size);
 
   std::FILE *stream_;
   std::string block_;
   std::size_t pos_ = 0;
+  int error_ = 0;
 };

@@ -1,6 +1,7 @@
 // playfair_enc: reads a key word and a text word, prints the key square and
 // the digraphs of the text, and then the text's Playfair encryption.
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -18,6 +19,10 @@ int main() {
   Input in(stdin);
   std::string key = in.word();
   std::string text = in.word();
+  if (in.error() != 0) {
+    std::fprintf(stderr, "playfair_enc: cannot read standard input: %s\n", std::strerror(in.error()));
+    return 1;
+  }
 
   std::string shown;
   const std::string cipher = PlayFairEnc(std::move(key), std::move(text), shown);
