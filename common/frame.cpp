@@ -4,7 +4,6 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
-#include <limits>
 
 namespace {
 
@@ -12,7 +11,6 @@ constexpr std::size_t block_size = 1 << 16;  // upper-cased a block at a time
 
 std::string reason(int error) { return std::strerror(error); }
 
-bool is_digit(int byte) { return byte >= '0' && byte <= '9'; }
 
 }  // namespace
 
@@ -42,31 +40,6 @@ std::string strip(std::string text) {
   }
   text.resize(static_cast<std::size_t>(out - begin));
   return text;
-}
-
-IntKey read_int_key(Input &in) {
-  if (!in.skip_space()) return {0, KeyError::missing};
-  bool negative = false;
-  if (in.peek() == '+' || in.peek() == '-') {
-    negative = in.peek() == '-';
-    in.advance();
-  }
-  if (!is_digit(in.peek())) return {0, KeyError::not_a_number};
-
-  // Gather the magnitude in 64 bits and stop growing it once it is past the
-  // 32-bit range, so that any number of digits can be read.
-  constexpr std::int64_t limit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
-  std::int64_t magnitude = 0;
-  for (int c = in.peek(); is_digit(c); c = in.peek()) {
-    magnitude = std::min(magnitude * 10 + (c - '0'), limit + 1);
-    in.advance();
-  }
-  const std::int64_t value = negative ? -magnitude : magnitude;
-  if (value > std::numeric_limits<std::int32_t>::max())
-    return {std::numeric_limits<std::int32_t>::max(), KeyError::out_of_range};
-  if (value < std::numeric_limits<std::int32_t>::min())
-    return {std::numeric_limits<std::int32_t>::min(), KeyError::out_of_range};
-  return {static_cast<std::int32_t>(value), KeyError::none};
 }
 
 Dialogue::Dialogue(std::string_view program) : program_(program), in_(nullptr) {
@@ -109,13 +82,13 @@ std::string Dialogue::read_text() {
 }
 
 std::int32_t Dialogue::read_int_key() {
-  const IntKey key = ::read_int_key(in_);
+  const Number key = read_number(in_);
   check_input();
   switch (key.error) {
-    case KeyError::none: break;
-    case KeyError::missing: fail("missing key"); break;
-    case KeyError::not_a_number: fail("key is not a number"); break;
-    case KeyError::out_of_range: fail("key is out of range"); break;
+    case NumberError::none: break;
+    case NumberError::missing: fail("missing key"); break;
+    case NumberError::not_a_number: fail("key is not a number"); break;
+    case NumberError::out_of_range: fail("key is out of range"); break;
   }
   return key.value;
 }

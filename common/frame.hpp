@@ -22,18 +22,6 @@ FileStatus file();
 // Returns the text without its spaces (byte 0x20); every other byte stays.
 std::string strip(std::string text);
 
-enum class KeyError { none, missing, not_a_number, out_of_range };
-
-struct IntKey {
-  std::int32_t value = 0;
-  KeyError error = KeyError::none;
-};
-
-// A decimal key: white space, an optional sign, digits. Reading stops at the
-// first byte that cannot continue the number; a number beyond the 32-bit
-// range is clamped to the nearest end of it.
-IntKey read_int_key(Input &in);
-
 // One run of a cipher program. It owns the bound streams and remembers the
 // first problem met, which finish() reports as the program's one error line.
 class Dialogue {

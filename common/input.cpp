@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -14,13 +16,15 @@ constexpr std::size_t piece_size = 1 << 20;
 
 // The bytes still to come in a regular file, so that a long line or word is
 // read into a buffer of the right size instead of growing by doubling.
-std::size_t remaining_size(std::FILE *stream) {
+std::size_t remaining_size(int fd) {
   struct stat st {};
-  if (fstat(fileno(stream), &st) != 0 || !S_ISREG(st.st_mode)) return 0;
-  const long at = std::ftell(stream);
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return 0;
+  const off_t at = lseek(fd, 0, SEEK_CUR);
   if (at < 0 || st.st_size < at) return 0;
   return static_cast<std::size_t>(st.st_size - at);
 }
+
+bool is_digit(int byte) { return byte >= '0' && byte <= '9'; }
 
 std::size_t find_line_feed(const char *bytes, std::size_t n) {
   const void *found = std::memchr(bytes, '\n', n);
@@ -57,13 +61,20 @@ Input::Input(std::FILE *stream) : stream_(stream) {
     fcntl(fileno(stream_), F_SETPIPE_SZ, 1 << 20);
 }
 
-// Reads up to size bytes; fewer only at the end of input or on an error,
-// which is kept and ends the input.
+// One read of up to size bytes straight from the file descriptor: whatever
+// is there, so that a console line is taken as soon as it is typed rather
+// than when a whole block has come. 0 means the end of input, or an error,
+// which is kept.
 std::size_t Input::read(char *into, std::size_t size) {
   if (stream_ == nullptr || error_ != 0) return 0;
-  const std::size_t got = std::fread(into, 1, size, stream_);
-  if (got < size && std::ferror(stream_) != 0) error_ = errno != 0 ? errno : EIO;
-  return got;
+  for (;;) {
+    const ssize_t got = ::read(fileno(stream_), into, size);
+    if (got >= 0) return static_cast<std::size_t>(got);
+    if (errno != EINTR) {
+      error_ = errno;
+      return 0;
+    }
+  }
 }
 
 bool Input::refill() {
@@ -98,7 +109,7 @@ std::string Input::take_until(Find find) {
 
   block_.clear();
   pos_ = 0;
-  text.reserve(text.size() + remaining_size(stream_) + 1);
+  text.reserve(text.size() + remaining_size(fileno(stream_)) + 1);
   for (;;) {
     const std::size_t start = text.size();
     const std::size_t room = text.capacity() - start;
@@ -127,7 +138,7 @@ std::string Input::take_until(Find find) {
       return text;
     }
     text.resize(start + got);
-    if (got < want) return text;
+    if (got == 0) return text;
   }
 }
 
@@ -140,4 +151,29 @@ std::string Input::line() {
 std::string Input::word() {
   if (!skip_space()) return {};
   return take_until(find_space);
+}
+
+Number read_number(Input &in) {
+  if (!in.skip_space()) return {0, NumberError::missing};
+  bool negative = false;
+  if (in.peek() == '+' || in.peek() == '-') {
+    negative = in.peek() == '-';
+    in.advance();
+  }
+  if (!is_digit(in.peek())) return {0, NumberError::not_a_number};
+
+  // Gather the magnitude in 64 bits and stop growing it once it is past the
+  // 32-bit range, so that any number of digits can be read.
+  constexpr std::int64_t limit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
+  std::int64_t magnitude = 0;
+  for (int c = in.peek(); is_digit(c); c = in.peek()) {
+    magnitude = std::min(magnitude * 10 + (c - '0'), limit + 1);
+    in.advance();
+  }
+  const std::int64_t value = negative ? -magnitude : magnitude;
+  if (value > std::numeric_limits<std::int32_t>::max())
+    return {std::numeric_limits<std::int32_t>::max(), NumberError::out_of_range};
+  if (value < std::numeric_limits<std::int32_t>::min())
+    return {std::numeric_limits<std::int32_t>::min(), NumberError::out_of_range};
+  return {static_cast<std::int32_t>(value), NumberError::none};
 }

@@ -1,8 +1,10 @@
-// Reading standard input in large blocks: a line, a word, or a byte at a
-// time. A 64 MiB line or a 256 MiB word must not cost a call per byte.
+// Reading standard input in large blocks: a line, a word, a number, or a
+// byte at a time. A 64 MiB line or a 256 MiB word must not cost a call per
+// byte. The stream's own buffer is never used: reads go to its file.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -38,3 +40,15 @@ class Input {
   std::size_t pos_ = 0;
   int error_ = 0;
 };
+
+enum class NumberError { none, missing, not_a_number, out_of_range };
+
+struct Number {
+  std::int32_t value = 0;
+  NumberError error = NumberError::none;
+};
+
+// A decimal number: white space, an optional sign, digits. Reading stops at the
+// first byte that cannot continue the number; a number beyond the 32-bit
+// range is clamped to the nearest end of it.
+Number read_number(Input &in);

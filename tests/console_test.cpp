@@ -48,4 +48,54 @@ INSTANTIATE_TEST_SUITE_P(
                     "jkabc\ndefgh\nlmnop\nqrstu\nvwxyz\nh-j j-x Encryption of above input: dcav\n", 0, ""}),
     [](const auto &info) { return std::string(info.param.name); });
 
+const std::string prompt = "Enter the message\n";
+const std::string abc =
+    "ddaf35a193617abacc417349ae20413112e6fa4e89a97ea20a9eeee64b55d39a2192992a274fc1a836ba3c23a3feebbd454d4423643ce80e2a9ac94fa54ca49f";
+const std::string empty =
+    "cf83e1357eefb8bdf1542850d66d8007d620e4050b5715dc83f4a921d36ce9ce47d0d13c5d85f2b0ff8318d2877eec2f63b931bd47417a81a538327af927da3e";
+const std::string hello =
+    "9b71d224bd62f3785d96d46ad3ea3d73319bfbc2890caadae2dff72519673ca72323c3d99ba5c11d7c7acc6e14b8c5da0c4663475c2e5c3adef46f73bcdec043";
+
+INSTANTIATE_TEST_SUITE_P(Sha512, Console,
+                         testing::Values(ConsoleCase{"Abc", "sha512", "abc", prompt + abc, 0, ""},
+                                         ConsoleCase{"LeadingWhiteSpace", "sha512", " \t\r\n\n  abc\n", prompt + abc, 0, ""},
+                                         ConsoleCase{"FirstWordOnly", "sha512", "hello world\n", prompt + hello, 0, ""},
+                                         ConsoleCase{"EmptyInput", "sha512", "", prompt + empty, 0, ""},
+                                         ConsoleCase{"WhiteSpaceOnly", "sha512", " \n\t ", prompt + empty, 0, ""}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+const std::string first_prompt = "Enter the privateNumber of A and B respectively \n";
+const std::string both_prompts = first_prompt + "Enter a prime Number and a primitive root \n";
+
+std::string exchange(const char *x, const char *y, const char *secret_a, const char *secret_b) {
+  return both_prompts + "the private key a for A is : " + x + "the private key a for B is : " + y +
+         "\n Secret key for the A is :" + secret_a + "\n Secret key for the B is : " + secret_b;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DhExchange, Console,
+    testing::Values(
+        ConsoleCase{"SmallPrime", "dh_exchange", "6 15\n23 5\n", exchange("8", "19", "2", "2"), 0, ""},
+        ConsoleCase{"SecretsAgreePastTwoTo53", "dh_exchange", "5\n17\n23\n2\n", exchange("9", "18", "3", "3"), 0,
+                    "dh_exchange: warning: 2 is not a primitive root modulo 23\n"},
+        ConsoleCase{"PrivateNumberOneReducesTheRoot", "dh_exchange", "1 3 7 10", exchange("3", "6", "6", "6"), 0, ""},
+        ConsoleCase{"PrivateNumberZero", "dh_exchange", "0 0 23 5", exchange("1", "1", "1", "1"), 0, ""},
+        ConsoleCase{"NegativeRoot", "dh_exchange", "3 2 23 -18", exchange("-13", "2", "8", "8"), 0, ""},
+        ConsoleCase{"LargestPrime", "dh_exchange", "123456789 987654321 2147483647 7",
+                    exchange("510444705", "1018773341", "366175671", "366175671"), 0, ""},
+        ConsoleCase{"NotAPrime", "dh_exchange", "2 3 15 2", exchange("4", "8", "4", "4"), 0,
+                    "dh_exchange: warning: 15 is not a prime\n"},
+        ConsoleCase{"FirstNumberUnreadable", "dh_exchange", "x 3 23 5", first_prompt, 1,
+                    "dh_exchange: A's private number is not a number\n"},
+        ConsoleCase{"SecondNumberOutOfRange", "dh_exchange", "3 99999999999 23 5", first_prompt, 1,
+                    "dh_exchange: B's private number is out of range\n"},
+        ConsoleCase{"InputEndsEarly", "dh_exchange", "3 4 23", both_prompts, 1,
+                    "dh_exchange: input ended before the primitive root\n"},
+        ConsoleCase{"NegativePrivateNumber", "dh_exchange", "3 -4 23 5", both_prompts, 1,
+                    "dh_exchange: a private number must not be negative\n"},
+        ConsoleCase{"PrimeBelowTwo", "dh_exchange", "3 4 1 5", both_prompts, 1,
+                    "dh_exchange: the prime must be at least 2\n"},
+        ConsoleCase{"PrimeZero", "dh_exchange", "3 4 0 5", both_prompts, 1, "dh_exchange: the prime must be at least 2\n"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 }  // namespace
