@@ -3,7 +3,9 @@ BUILD ?= build
 CMAKE_FLAGS ?=
 GENERATOR := $(if $(shell command -v ninja),-G Ninja,)
 
-.PHONY: all build test demo bench clean
+FUZZ_SECONDS ?= 30
+
+.PHONY: all build test test-sanitize fuzz demo bench clean
 
 all: build
 
@@ -14,6 +16,22 @@ build:
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure --parallel 2
 
+# The whole suite again, built under AddressSanitizer and UBSan.
+test-sanitize:
+	@test -f build-sanitize/CMakeCache.txt || \
+	  cmake -S . -B build-sanitize $(GENERATOR) -DSANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build build-sanitize --parallel
+	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	  ctest --test-dir build-sanitize --output-on-failure --parallel 2
+
+# Each fuzz target for FUZZ_SECONDS seconds (clang and libFuzzer).
+fuzz:
+	@test -f build-fuzz/CMakeCache.txt || \
+	  CXX=clang++ cmake -S . -B build-fuzz $(GENERATOR) -DBUILD_FUZZERS=ON -DBUILD_TESTING=OFF \
+	    -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build build-fuzz --parallel
+	fuzz/run build-fuzz/bin $(FUZZ_SECONDS)
+
 demo: build
 	@examples/demo $(BUILD)/bin
 
@@ -21,4 +39,4 @@ bench: build
 	bench/run $(BUILD)/bin
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) build-sanitize build-fuzz

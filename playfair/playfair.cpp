@@ -50,6 +50,11 @@ std::vector<std::uint64_t> filler_marks(const char *letters, std::size_t n) {
   return marks;
 }
 
+// Two lower-case letters read as one 16-bit number lie between "aa" and "zz"
+// read the same way, whichever the byte order: the pair tables need no more.
+constexpr std::uint16_t lowest_pair = 0x6161;  // "aa"
+constexpr std::size_t pair_table_size = 0x7A7A - lowest_pair + 1;  // up to "zz"
+
 std::uint16_t pair_index(char first, char second) {
   const std::array<char, 2> pair = {first, second};
   std::uint16_t index = 0;
@@ -89,7 +94,7 @@ std::string Square::lines() const {
 // The three Playfair rules for every pair of cells, moving step places along
 // a row or down a column: 1 to encipher, 4 (one back) to decipher.
 Square::PairTable Square::table(int step) const {
-  PairTable pairs(1 << 16);
+  PairTable pairs(pair_table_size);
   for (int a = 0; a < 25; ++a) {
     for (int b = 0; b < 25; ++b) {
       const int r1 = a / 5, c1 = a % 5, r2 = b / 5, c2 = b % 5;
@@ -100,7 +105,7 @@ Square::PairTable Square::table(int step) const {
         result = pair_index(at((r1 + step) % 5, c1), at((r2 + step) % 5, c2));
       else
         result = pair_index(at(r1, c2), at(r2, c1));
-      pairs[pair_index(cells_[static_cast<std::size_t>(a)], cells_[static_cast<std::size_t>(b)])] = result;
+      pairs[pair_index(cells_[static_cast<std::size_t>(a)], cells_[static_cast<std::size_t>(b)]) - lowest_pair] = result;
     }
   }
   return pairs;
@@ -115,7 +120,7 @@ void Square::apply(const PairTable &table, std::string &pairs) {
   for (std::size_t i = 0; i < size; i += 2) {
     std::uint16_t pair = 0;
     std::memcpy(&pair, bytes + i, 2);
-    pair = results[pair];
+    pair = results[pair - lowest_pair];
     std::memcpy(bytes + i, &pair, 2);
   }
 }

@@ -30,7 +30,8 @@ class Square {
 
  private:
   // The result for every pair of letters, indexed by the two bytes of the
-  // pair as they lie in memory, so that a pair costs a single table read.
+  // pair as they lie in memory (less "aa"), so that a pair costs a single
+  // table read.
   using PairTable = std::vector<std::uint16_t>;
   PairTable table(int step) const;
   static void apply(const PairTable &table, std::string &pairs);
