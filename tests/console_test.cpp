@@ -23,7 +23,7 @@ class Console : public testing::TestWithParam<ConsoleCase> {};
 
 TEST_P(Console, WritesTheExpectedBytes) {
   const ConsoleCase &c = GetParam();
-  const Outcome outcome = run_program(c.program, Scene{std::nullopt, c.input, false});
+  const Outcome outcome = run_program(c.program, Scene{std::nullopt, c.input, false, false});
   EXPECT_EQ(outcome.signal, 0);
   EXPECT_EQ(outcome.status, c.status);
   EXPECT_EQ(outcome.standard_output, c.output);

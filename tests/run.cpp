@@ -36,6 +36,7 @@ Outcome run_program(const std::string &program, const Scene &scene) {
   const fs::path pipes = make_temp_folder();  // its console streams, kept apart
   if (scene.input_txt) write_file(work / "input.txt", *scene.input_txt);
   if (scene.output_txt_is_folder) fs::create_directory(work / "output.txt");
+  if (scene.input_txt_is_folder) fs::create_directory(work / "input.txt");
   write_file(pipes / "stdin", scene.standard_input);
 
   const std::string binary = std::string(BIN_DIR) + "/" + program;
@@ -63,8 +64,4 @@ Outcome run_program(const std::string &program, const Scene &scene) {
   fs::remove_all(work);
   fs::remove_all(pipes);
   return outcome;
-}
-
-Outcome run_with_input(const std::string &program, const std::string &input_txt) {
-  return run_program(program, Scene{input_txt, "", false});
 }

@@ -9,6 +9,7 @@ struct Scene {
   std::optional<std::string> input_txt;  // no input.txt when empty
   std::string standard_input;
   bool output_txt_is_folder = false;  // a folder stops output.txt even for root
+  bool input_txt_is_folder = false;   // opens, but cannot be read
 };
 
 struct Outcome {
@@ -20,6 +21,3 @@ struct Outcome {
 };
 
 Outcome run_program(const std::string &program, const Scene &scene);
-
-// Convenience for the file-driven cipher programs.
-Outcome run_with_input(const std::string &program, const std::string &input_txt);
