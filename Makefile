@@ -5,7 +5,10 @@ GENERATOR := $(if $(shell command -v ninja),-G Ninja,)
 
 FUZZ_SECONDS ?= 30
 
-.PHONY: all build test test-sanitize fuzz demo bench clean
+SOURCES = $(shell git ls-files '*.cpp' '*.hpp')
+TIDY_SOURCES = $(shell git ls-files '*.cpp' | grep -v '^fuzz/')
+
+.PHONY: all build test test-sanitize fuzz lint format demo bench clean
 
 all: build
 
@@ -31,6 +34,14 @@ fuzz:
 	    -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build build-fuzz --parallel
 	fuzz/run build-fuzz/bin $(FUZZ_SECONDS)
+
+format:
+	clang-format -i $(SOURCES)
+
+# Formatting and clang-tidy (its checks are in .clang-tidy); any finding fails.
+lint: build
+	clang-format --dry-run --Werror $(SOURCES)
+	printf '%s\n' $(TIDY_SOURCES) | xargs -P 2 -n 4 clang-tidy -p $(BUILD) --quiet
 
 demo: build
 	@examples/demo $(BUILD)/bin

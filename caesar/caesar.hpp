@@ -11,8 +11,6 @@ namespace caesar {
 
 inline void encrypt(std::string &text, std::int32_t key) { shift_letters(text, {alphabet_shift(key)}); }
 
-inline void decrypt(std::string &text, std::int32_t key) {
-  shift_letters(text, {alphabet_shift(-std::int64_t{key})});
-}
+inline void decrypt(std::string &text, std::int32_t key) { shift_letters(text, {alphabet_shift(-std::int64_t{key})}); }
 
 }  // namespace caesar

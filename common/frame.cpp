@@ -11,13 +11,11 @@ constexpr std::size_t block_size = 1 << 16;  // upper-cased a block at a time
 
 std::string reason(int error) { return std::strerror(error); }
 
-
 }  // namespace
 
 FileStatus file() {
   FileStatus status;
-  if (std::freopen("input.txt", "r", stdin) == nullptr)
-    status.input_error = "cannot open input.txt: " + reason(errno);
+  if (std::freopen("input.txt", "r", stdin) == nullptr) status.input_error = "cannot open input.txt: " + reason(errno);
   if (std::freopen("output.txt", "w", stdout) == nullptr)
     status.output_error = "cannot create output.txt: " + reason(errno);
   return status;

@@ -27,7 +27,7 @@ class Input {
   int peek();
   void advance() { ++pos_; }
   // The errno of a failed read (a folder read as a file, say), or 0.
-  int error() const { return error_; }
+  [[nodiscard]] int error() const { return error_; }
 
  private:
   template <class Find>

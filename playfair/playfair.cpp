@@ -43,7 +43,7 @@ std::vector<std::uint64_t> filler_marks(const char *letters, std::size_t n) {
     for (std::uint64_t hits = same & starts; hits != 0; hits = same & starts) {
       const std::uint64_t first = hits & -hits;
       marks[w] |= first;
-      starts = ~starts;                 // the next pair starts right after the filler
+      starts = ~starts;                // the next pair starts right after the filler
       same &= ~(first | (first - 1));  // look only past this place
     }
   }
@@ -52,7 +52,7 @@ std::vector<std::uint64_t> filler_marks(const char *letters, std::size_t n) {
 
 // Two lower-case letters read as one 16-bit number lie between "aa" and "zz"
 // read the same way, whichever the byte order: the pair tables need no more.
-constexpr std::uint16_t lowest_pair = 0x6161;  // "aa"
+constexpr std::uint16_t lowest_pair = 0x6161;                      // "aa"
 constexpr std::size_t pair_table_size = 0x7A7A - lowest_pair + 1;  // up to "zz"
 
 std::uint16_t pair_index(char first, char second) {
@@ -105,7 +105,8 @@ Square::PairTable Square::table(int step) const {
         result = pair_index(at((r1 + step) % 5, c1), at((r2 + step) % 5, c2));
       else
         result = pair_index(at(r1, c2), at(r2, c1));
-      pairs[pair_index(cells_[static_cast<std::size_t>(a)], cells_[static_cast<std::size_t>(b)]) - lowest_pair] = result;
+      pairs[pair_index(cells_[static_cast<std::size_t>(a)], cells_[static_cast<std::size_t>(b)]) - lowest_pair] =
+          result;
     }
   }
   return pairs;

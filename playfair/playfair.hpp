@@ -19,9 +19,11 @@ class Square {
   // not a letter is passed over, so every key gives 25 distinct letters.
   explicit Square(std::string_view key);
 
-  char at(int row, int column) const { return cells_[static_cast<std::size_t>(row * 5 + column)]; }
+  [[nodiscard]] char at(int row, int column) const {
+    return cells_[static_cast<std::size_t>(row) * 5 + static_cast<std::size_t>(column)];
+  }
   // The five square lines: each letter followed by a blank, then a line end.
-  std::string lines() const;
+  [[nodiscard]] std::string lines() const;
 
   // Enciphers (or deciphers) the pairs of lower-case letters that start at
   // pair[0], pair[2], ... in place.
@@ -33,7 +35,7 @@ class Square {
   // pair as they lie in memory (less "aa"), so that a pair costs a single
   // table read.
   using PairTable = std::vector<std::uint16_t>;
-  PairTable table(int step) const;
+  [[nodiscard]] PairTable table(int step) const;
   static void apply(const PairTable &table, std::string &pairs);
 
   std::array<char, 25> cells_{};
@@ -49,7 +51,7 @@ struct Prepared {
   std::string text;
   std::vector<std::uint64_t> filler;
 
-  bool is_filler(std::size_t pair) const { return (filler[pair / 64] >> (pair % 64) & 1) != 0; }
+  [[nodiscard]] bool is_filler(std::size_t pair) const { return (filler[pair / 64] >> (pair % 64) & 1) != 0; }
   void mark_filler(std::size_t pair) { filler[pair / 64] |= std::uint64_t{1} << (pair % 64); }
 };
 

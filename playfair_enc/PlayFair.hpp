@@ -72,7 +72,7 @@ inline bool takes_next(std::string_view letters, std::size_t i) {
 // Builds the key square, splits the text into digraphs and enciphers them.
 // The working that the program prints, the square lines and the digraph
 // list, is appended to shown; the cipher text is returned.
-inline std::string PlayFairEnc(std::string key, std::string text, std::string &shown) {
+inline std::string PlayFairEnc(std::string_view key, std::string text, std::string &shown) {
   const KeySquare square = build_square(key);
   for (const auto &row : square.cells) {
     shown.append(row.data(), row.size());

@@ -79,7 +79,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"KeyOutOfRange", "caesar", file("abc\n-99999999999\n"), 1, "key is out of range",
                  caesar_dialogue("abc", "-2147483648", "cde")},
         BadInput{"NulAndFF", "caesar", file(nul_ff + "\n1\n"), 0, "",
-                 caesar_dialogue(std::string("a\0b\xff" "c", 5), "1", std::string("b\0c\xff" "d", 5))},
+                 caesar_dialogue(std::string("a\0b\xff"
+                                             "c",
+                                             5),
+                                 "1",
+                                 std::string("b\0c\xff"
+                                             "d",
+                                             5))},
         BadInput{"MegabyteLineWithoutEnd", "caesar", file(megabyte), 1, "missing key",
                  caesar_dialogue(megabyte, "0", megabyte)},
         BadInput{"SpacesOnly", "caesar", file("        \n3\n"), 0, "", caesar_dialogue("", "3", "")},
@@ -93,7 +99,13 @@ INSTANTIATE_TEST_SUITE_P(
                  head("abc", "\xe9t\xe9")},
         BadInput{"EmptyKey", "vigenere", file("abc\n"), 1, "key is empty", head("abc", "")},
         BadInput{"NulAndFF", "vigenere", file(nul_ff + "\nb\n"), 0, "",
-                 vigenere_dialogue(std::string("a\0b\xff" "c", 5), "b", std::string("b\0c\xff" "d", 5))},
+                 vigenere_dialogue(std::string("a\0b\xff"
+                                               "c",
+                                               5),
+                                   "b",
+                                   std::string("b\0c\xff"
+                                               "d",
+                                               5))},
         BadInput{"MegabyteLineWithoutEnd", "vigenere", file(megabyte), 1, "key is empty", head(megabyte, "")},
         BadInput{"SpacesOnly", "vigenere", file("        \nkey\n"), 0, "", vigenere_dialogue("", "key", "")},
         // railfence
@@ -107,7 +119,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"KeyOutOfRange", "railfence", file("abc\n-5000000000\n"), 1, "key is out of range",
                  head("abc", "-2147483648")},
         BadInput{"NulAndFF", "railfence", file(nul_ff + "\n2\n"), 0, "",
-                 railfence_dialogue(std::string("a\0b\xff" "c", 5), "2", std::string("ABC\0\xff", 5))},
+                 railfence_dialogue(std::string("a\0b\xff"
+                                                "c",
+                                                5),
+                                    "2", std::string("ABC\0\xff", 5))},
         BadInput{"MegabyteLineWithoutEnd", "railfence", file(megabyte), 1, "missing key", head(megabyte, "0")},
         BadInput{"SpacesOnly", "railfence", file("        \n3\n"), 0, "", railfence_dialogue("", "3", "")},
         // playfair
@@ -119,9 +134,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"EmptyInput", "playfair", file(""), 0, "", playfair_dialogue(alphabetical_square, "", "", "", "")},
         BadInput{"NulAndFF", "playfair", file(nul_ff + "\n\n"), 0, "",
                  playfair_dialogue(alphabetical_square, "abcx", "", "bchc", "abc")},
-        BadInput{"MegabyteLineWithoutEnd", "playfair", file(megabyte), 0, "",
-                 playfair_dialogue(alphabetical_square, repeated("ax", 1 << 20), "", repeated("cv", 1 << 20),
-                                   megabyte)},
+        BadInput{
+            "MegabyteLineWithoutEnd", "playfair", file(megabyte), 0, "",
+            playfair_dialogue(alphabetical_square, repeated("ax", 1 << 20), "", repeated("cv", 1 << 20), megabyte)},
         BadInput{"SpacesOnly", "playfair", file("        \nkey\n"), 0, "",
                  playfair_dialogue("k e y a b \nc d f g h \ni l m n o \np q r s t \nu v w x z \n", "", "key", "", "")},
         // playfair_enc
@@ -155,8 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "a private number must not be negative", both_prompts},
         BadInput{"PrimeBelowTwo", "dh_exchange", console("3 4 1 5"), 1, "the prime must be at least 2", both_prompts},
         BadInput{"PrimeZero", "dh_exchange", console("3 4 0 5"), 1, "the prime must be at least 2", both_prompts},
-        BadInput{"NegativePrime", "dh_exchange", console("3 4 -23 5"), 1, "the prime must be at least 2",
-                 both_prompts},
+        BadInput{"NegativePrime", "dh_exchange", console("3 4 -23 5"), 1, "the prime must be at least 2", both_prompts},
         BadInput{"Nul", "dh_exchange", console(std::string("\0", 1)), 1, "A's private number is not a number",
                  first_prompt},
         BadInput{"MegabyteNumberWithoutEnd", "dh_exchange", console(std::string(1 << 20, '7')), 1,

@@ -50,15 +50,19 @@ INSTANTIATE_TEST_SUITE_P(
 
 const std::string prompt = "Enter the message\n";
 const std::string abc =
-    "ddaf35a193617abacc417349ae20413112e6fa4e89a97ea20a9eeee64b55d39a2192992a274fc1a836ba3c23a3feebbd454d4423643ce80e2a9ac94fa54ca49f";
+    "ddaf35a193617abacc417349ae20413112e6fa4e89a97ea20a9eeee64b55d39a2192992a274fc1a836ba3c23a3feebbd454d4423643ce80e2a"
+    "9ac94fa54ca49f";
 const std::string empty =
-    "cf83e1357eefb8bdf1542850d66d8007d620e4050b5715dc83f4a921d36ce9ce47d0d13c5d85f2b0ff8318d2877eec2f63b931bd47417a81a538327af927da3e";
+    "cf83e1357eefb8bdf1542850d66d8007d620e4050b5715dc83f4a921d36ce9ce47d0d13c5d85f2b0ff8318d2877eec2f63b931bd47417a81a5"
+    "38327af927da3e";
 const std::string hello =
-    "9b71d224bd62f3785d96d46ad3ea3d73319bfbc2890caadae2dff72519673ca72323c3d99ba5c11d7c7acc6e14b8c5da0c4663475c2e5c3adef46f73bcdec043";
+    "9b71d224bd62f3785d96d46ad3ea3d73319bfbc2890caadae2dff72519673ca72323c3d99ba5c11d7c7acc6e14b8c5da0c4663475c2e5c3ade"
+    "f46f73bcdec043";
 
 INSTANTIATE_TEST_SUITE_P(Sha512, Console,
                          testing::Values(ConsoleCase{"Abc", "sha512", "abc", prompt + abc, 0, ""},
-                                         ConsoleCase{"LeadingWhiteSpace", "sha512", " \t\r\n\n  abc\n", prompt + abc, 0, ""},
+                                         ConsoleCase{"LeadingWhiteSpace", "sha512", " \t\r\n\n  abc\n", prompt + abc, 0,
+                                                     ""},
                                          ConsoleCase{"FirstWordOnly", "sha512", "hello world\n", prompt + hello, 0, ""},
                                          ConsoleCase{"EmptyInput", "sha512", "", prompt + empty, 0, ""},
                                          ConsoleCase{"WhiteSpaceOnly", "sha512", " \n\t ", prompt + empty, 0, ""}),
@@ -95,7 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "dh_exchange: a private number must not be negative\n"},
         ConsoleCase{"PrimeBelowTwo", "dh_exchange", "3 4 1 5", both_prompts, 1,
                     "dh_exchange: the prime must be at least 2\n"},
-        ConsoleCase{"PrimeZero", "dh_exchange", "3 4 0 5", both_prompts, 1, "dh_exchange: the prime must be at least 2\n"}),
+        ConsoleCase{"PrimeZero", "dh_exchange", "3 4 0 5", both_prompts, 1,
+                    "dh_exchange: the prime must be at least 2\n"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <random>
-#include <tuple>
 #include <string>
+#include <tuple>
 
 #include "PlayFair.hpp"
 #include "playfair.hpp"
@@ -53,7 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
                     SquareCase{"ijk", "ikabc/defgh/lmnop/qrstu/vwxyz/", "ikabc/defgh/lmnop/qrstu/vwxyz/"},
                     SquareCase{"JiK", "ikabc/defgh/lmnop/qrstu/vwxyz/", "jkabc/defgh/lmnop/qrstu/vwxyz/"},
                     SquareCase{"MoNa-rchy!", "monar/chybd/efgik/lpqst/uvwxz/", "monar/chybd/efgik/lpqst/uvwxz/"},
-                    SquareCase{"zyxwvutsrqponmlkjihgfedcba", "zyxwv/utsrq/ponml/kihgf/edcba/", "zyxwv/utsrq/ponml/kjhgf/edcba/"},
+                    SquareCase{"zyxwvutsrqponmlkjihgfedcba", "zyxwv/utsrq/ponml/kihgf/edcba/",
+                               "zyxwv/utsrq/ponml/kjhgf/edcba/"},
                     SquareCase{"\x80\xff 123", "abcde/fghik/lmnop/qrstu/vwxyz/", "abcde/fghik/lmnop/qrstu/vwxyz/"}));
 
 struct PrepareCase {
@@ -105,16 +106,15 @@ TEST_P(Rules, EncipherAndDecipher) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Rules,
-                         testing::Values(RuleCase{'s', 't', "tu"}, RuleCase{'r', 'u', "sq"},  // row, wraps
-                                         RuleCase{'e', 'k', "kp"}, RuleCase{'e', 'z', "ke"},  // column, wraps
-                                         RuleCase{'a', 'n', "cl"}, RuleCase{'s', 'x', "xc"},  // rectangle
+                         testing::Values(RuleCase{'s', 't', "tu"}, RuleCase{'r', 'u', "sq"},    // row, wraps
+                                         RuleCase{'e', 'k', "kp"}, RuleCase{'e', 'z', "ke"},    // column, wraps
+                                         RuleCase{'a', 'n', "cl"}, RuleCase{'s', 'x', "xc"},    // rectangle
                                          RuleCase{'v', 'e', "za"}, RuleCase{'x', 'x', "yy"}));  // corners; one cell
 
 TEST(Playfair, EmptyKeyExamples) {
   const playfair::Square square("");
-  for (const auto &[text, cipher, restored] :
-       {std::tuple{"balloon", "cbnvmppo", "balloon"}, std::tuple{"xx", "yyyy", "xx"},
-        std::tuple{"jump", "ktnl", "iump"}}) {
+  for (const auto &[text, cipher, restored] : {std::tuple{"balloon", "cbnvmppo", "balloon"},
+                                               std::tuple{"xx", "yyyy", "xx"}, std::tuple{"jump", "ktnl", "iump"}}) {
     playfair::Prepared p = playfair::prepare(text);
     square.encrypt(p.text);
     EXPECT_EQ(p.text, cipher);
@@ -166,8 +166,8 @@ INSTANTIATE_TEST_SUITE_P(
     Table, Digraphs,
     testing::Values(DigraphCase{"", "balloon", "b-a l-x l-o o-n ", "cbnvmppo"},
                     DigraphCase{"", "aaa", "a-x a-x a-x ", "cvcvcv"}, DigraphCase{"", "xx", "x-z x-z ", "yvyv"},
-                    DigraphCase{"", "x", "x-z ", "yv"}, DigraphCase{"", "a", "a-x ", "cv"},
-                    DigraphCase{"", "", "", ""}, DigraphCase{"", "jam", "i-a m-x ", "fdnw"},
+                    DigraphCase{"", "x", "x-z ", "yv"}, DigraphCase{"", "a", "a-x ", "cv"}, DigraphCase{"", "", "", ""},
+                    DigraphCase{"", "jam", "i-a m-x ", "fdnw"},
                     DigraphCase{"jk", "hij", "h-j j-x ", "dcav"},  // j holds the cell, so i is read as j
                     DigraphCase{"", "In-Tune!", "i-n t-u n-e ", "houqpc"}));
 

@@ -29,8 +29,8 @@ TEST_P(Powers, GiveTheTruncatingRemainder) {
 
 INSTANTIATE_TEST_SUITE_P(Table, Powers,
                          testing::Values(PowerCase{2, 5, 23, 9}, PowerCase{9, 17, 23, 3}, PowerCase{2, 17, 23, 18},
-                                         PowerCase{18, 5, 23, 3},     // both secrets of the example are 3
-                                         PowerCase{10, 1, 7, 3},      // an exponent of 1 reduces too
+                                         PowerCase{18, 5, 23, 3},  // both secrets of the example are 3
+                                         PowerCase{10, 1, 7, 3},   // an exponent of 1 reduces too
                                          PowerCase{5, 0, 23, 1}, PowerCase{0, 0, 23, 1}, PowerCase{7, 0, 1, 0},
                                          PowerCase{0, 5, 23, 0}, PowerCase{-2, 3, 7, -1},  // the power's sign
                                          PowerCase{-2, 2, 7, 4}, PowerCase{-7, 3, 7, 0},
@@ -58,12 +58,13 @@ TEST(Power, BothSecretsAgreeForLargeNumbers) {
 
 TEST(Checks, Primes) {
   for (const std::int64_t n : {2, 3, 5, 23, 65537, 2147483647}) EXPECT_TRUE(is_prime(n)) << n;
-  for (const std::int64_t n : {0LL, 1LL, 4LL, 15LL, 65536LL, 2147483646LL, 46349LL * 46351}) EXPECT_FALSE(is_prime(n)) << n;
+  for (const std::int64_t n : {0LL, 1LL, 4LL, 15LL, 65536LL, 2147483646LL, 46349LL * 46351})
+    EXPECT_FALSE(is_prime(n)) << n;
 }
 
 TEST(Checks, PrimitiveRoots) {
   EXPECT_TRUE(is_primitive_root(5, 23));
-  EXPECT_TRUE(is_primitive_root(28, 23));  // 28 is 5 modulo 23
+  EXPECT_TRUE(is_primitive_root(28, 23));   // 28 is 5 modulo 23
   EXPECT_TRUE(is_primitive_root(-18, 23));  // and so is -18
   EXPECT_TRUE(is_primitive_root(7, 2147483647));
   EXPECT_TRUE(is_primitive_root(1, 2));

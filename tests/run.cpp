@@ -20,9 +20,7 @@ fs::path make_temp_folder() {
   return pattern;
 }
 
-void write_file(const fs::path &path, const std::string &bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
+void write_file(const fs::path &path, const std::string &bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 std::string read_file(const fs::path &path) {
   std::ifstream in(path, std::ios::binary);

@@ -28,25 +28,31 @@ std::string high_bytes() {
   return bytes;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, Digests,
-    testing::Values(
-        DigestCase{"Abc", "abc",
-                   "ddaf35a193617abacc417349ae20413112e6fa4e89a97ea20a9eeee64b55d39a2192992a274fc1a836ba3c23a3feebbd454d4423643ce80e2a9ac94fa54ca49f"},
-        DigestCase{"Empty", "",
-                   "cf83e1357eefb8bdf1542850d66d8007d620e4050b5715dc83f4a921d36ce9ce47d0d13c5d85f2b0ff8318d2877eec2f63b931bd47417a81a538327af927da3e"},
-        DigestCase{"TwoBlocks896Bits",
-                   "abcdefghbcdefghicdefghijdefghijkefghijklfghijklmghijklmnhijklmnoijklmnopjklmnopqklmnopqrlmnopqrsmnopqrstnopqrstu",
-                   "8e959b75dae313da8cf4f72814fc143f8f7779c6eb9f7fa17299aeadb6889018501d289e4900f7e4331b99dec4b5433ac7d329eeb6dd26545e96e55b874be909"},
-        DigestCase{"MillionA", std::string(1000000, 'a'),
-                   "e718483d0ce769644e2e42c7bc15b4638e1f98b13b2044285632a803afa973ebde0ff244877ea60a4cb0432ce577c31beb009c5c2c49aa2e4eadb217ad8cc09b"},
-        DigestCase{"OneBlockAt111Bytes", std::string(111, 'x'),
-                   "9a2a120825c2319867758ec277924f6faa254968bf752046dacdd948d8ad299b10359fd04bfd7d3810b5fa1b16a294236138baff981cbb85248478053ac4d3dd"},
-        DigestCase{"TwoBlocksAt112Bytes", std::string(112, 'x'),
-                   "a3722b515ef40c910f2419f6e0da8ca51d410114ce6272faae64045f9e9f630e7fa8dd5a3243c9860b899d148c3da4bc0f9e07454542604d030bb55531fe0d5b"},
-        DigestCase{"HighBytes", high_bytes(),
-                   "fd68692d2387e4c118cd0f3e75418a70e9e633f21df2e6fc02b193d587c74308c0a2d24e3ffeac51c6b9bf8bee3f2d833bcfefb7c63b63b0585eee518b7893b2"}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, Digests,
+                         testing::Values(DigestCase{"Abc", "abc",
+                                                    "ddaf35a193617abacc417349ae20413112e6fa4e89a97ea20a9eeee64b55d39a21"
+                                                    "92992a274fc1a836ba3c23a3feebbd454d4423643ce80e2a9ac94fa54ca49f"},
+                                         DigestCase{"Empty", "",
+                                                    "cf83e1357eefb8bdf1542850d66d8007d620e4050b5715dc83f4a921d36ce9ce47"
+                                                    "d0d13c5d85f2b0ff8318d2877eec2f63b931bd47417a81a538327af927da3e"},
+                                         DigestCase{"TwoBlocks896Bits",
+                                                    "abcdefghbcdefghicdefghijdefghijkefghijklfghijklmghijklmnhijklmnoij"
+                                                    "klmnopjklmnopqklmnopqrlmnopqrsmnopqrstnopqrstu",
+                                                    "8e959b75dae313da8cf4f72814fc143f8f7779c6eb9f7fa17299aeadb688901850"
+                                                    "1d289e4900f7e4331b99dec4b5433ac7d329eeb6dd26545e96e55b874be909"},
+                                         DigestCase{"MillionA", std::string(1000000, 'a'),
+                                                    "e718483d0ce769644e2e42c7bc15b4638e1f98b13b2044285632a803afa973ebde"
+                                                    "0ff244877ea60a4cb0432ce577c31beb009c5c2c49aa2e4eadb217ad8cc09b"},
+                                         DigestCase{"OneBlockAt111Bytes", std::string(111, 'x'),
+                                                    "9a2a120825c2319867758ec277924f6faa254968bf752046dacdd948d8ad299b10"
+                                                    "359fd04bfd7d3810b5fa1b16a294236138baff981cbb85248478053ac4d3dd"},
+                                         DigestCase{"TwoBlocksAt112Bytes", std::string(112, 'x'),
+                                                    "a3722b515ef40c910f2419f6e0da8ca51d410114ce6272faae64045f9e9f630e7f"
+                                                    "a8dd5a3243c9860b899d148c3da4bc0f9e07454542604d030bb55531fe0d5b"},
+                                         DigestCase{"HighBytes", high_bytes(),
+                                                    "fd68692d2387e4c118cd0f3e75418a70e9e633f21df2e6fc02b193d587c74308c0"
+                                                    "a2d24e3ffeac51c6b9bf8bee3f2d833bcfefb7c63b63b0585eee518b7893b2"}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(Sha512, PaddedEndHoldsOneOrTwoBlocks) {
   for (const std::size_t length : {0, 1, 110, 111, 112, 127, 128, 129, 239, 240, 255, 256}) {

@@ -24,7 +24,7 @@ inline std::string key_problem(std::string_view key, std::string_view text) {
 inline void shift_by_key(std::string &text, std::string_view key, int direction) {
   std::vector<std::uint8_t> shifts;
   shifts.reserve(key.size());
-  for (const char c : key) shifts.push_back(alphabet_shift(direction * ((c | 0x20) - 'a')));
+  for (const char c : key) shifts.push_back(alphabet_shift(std::int64_t{direction} * ((c | 0x20) - 'a')));
   shift_letters(text, shifts);
 }
 
