@@ -1,11 +1,21 @@
-// Reading the letters out of a text for the Playfair programs: upper case
-// counts as lower case and every byte that is not a letter is left out.
+// Reading the letters out of a text for the Playfair programs, and pairing
+// them up: upper case counts as lower case, every byte that is not a letter
+// is left out, and a filler goes between two equal letters of a pair.
 #pragma once
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <vector>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 // The lower-case letter that a byte stands for, or 0 when it is no letter.
 constexpr char letter_of(unsigned char c) {
@@ -48,3 +58,133 @@ inline void keep_letters(std::string &text, char from, char to) {
   }
   text.resize(n);
 }
+
+// Bit j is set when letters[j] equals letters[j + 1], for j below count (at
+// most 64). With SSE2, every x86-64 processor has, 16 places at a time.
+inline std::uint64_t same_as_next(const char *letters, std::size_t count) {
+  std::uint64_t same = 0;
+  std::size_t j = 0;
+#ifdef __SSE2__
+  for (; j + 16 <= count; j += 16) {
+    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i *>(letters + j));
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i *>(letters + j + 1));
+    const auto bits = static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(here, next)));
+    same |= std::uint64_t{bits} << j;
+  }
+#endif
+  for (; j < count; ++j) same |= std::uint64_t{letters[j] == letters[j + 1]} << j;
+  return same;
+}
+
+// One bit a letter: set at k when a filler goes after letters[k], that is
+// where a pair starts at k and letters[k + 1] is the same letter. Pairs start
+// at even places up to the first such k, at odd ones after it, and so on, so
+// only neighbours that are the same letter need a closer look: they are found
+// 64 places at a time as a bit mask, which costs little when they are rare.
+inline std::vector<std::uint64_t> filler_marks(std::string_view letters) {
+  const std::size_t n = letters.size();
+  std::vector<std::uint64_t> marks((n + 63) / 64);
+  std::uint64_t starts = 0x5555555555555555;  // bit j stands for place 64w + j
+  for (std::size_t w = 0; 64 * w + 1 < n; ++w) {
+    const std::size_t base = 64 * w;
+    std::uint64_t same = same_as_next(letters.data() + base, std::min<std::size_t>(64, n - 1 - base));
+    for (std::uint64_t hits = same & starts; hits != 0; hits = same & starts) {
+      const std::uint64_t first = hits & -hits;
+      marks[w] |= first;
+      starts = ~starts;                // the next pair starts right after the filler
+      same &= ~(first | (first - 1));  // look only past this place
+    }
+  }
+  return marks;
+}
+
+// Letters in pairs, with a filler mask of one bit a pair, set when the pair's
+// second letter (text[2p + 1]) is a filler; a first letter never is.
+struct Pairs {
+  std::string text;
+  std::vector<std::uint64_t> filler;
+
+  [[nodiscard]] std::size_t size() const { return text.size() / 2; }
+  [[nodiscard]] bool is_filler(std::size_t pair) const { return (filler[pair / 64] >> (pair % 64) & 1) != 0; }
+  void mark_filler(std::size_t pair) { filler[pair / 64] |= std::uint64_t{1} << (pair % 64); }
+};
+
+// Pairs the letters: a pair takes the next letter unless it is the same one,
+// or there is none; then filler_after(letter) stands in, and the letter's
+// twin opens the next pair. The letters are copied 64 at a time; after each
+// filler, the rest of the 64 is copied again one place further along.
+template <class FillerAfter>
+Pairs pair_up(std::string_view letters, FillerAfter filler_after) {
+  const std::size_t n = letters.size();
+  const std::vector<std::uint64_t> marks = filler_marks(letters);
+  std::size_t fillers = 0;
+  for (const std::uint64_t word : marks) fillers += static_cast<std::size_t>(std::popcount(word));
+  const std::size_t length = n + fillers + (n + fillers) % 2;  // a last single letter takes one more
+
+  Pairs pairs{std::string(length, '\0'), std::vector<std::uint64_t>((length / 2 + 63) / 64)};
+  char *const out = pairs.text.data();
+  std::size_t shift = 0;  // fillers written so far
+  for (std::size_t w = 0; w < marks.size(); ++w) {
+    const std::size_t base = 64 * w;
+    const std::size_t end = std::min(n, base + 64);
+    std::memcpy(out + base + shift, letters.data() + base, end - base);
+    for (std::uint64_t bits = marks[w]; bits != 0; bits &= bits - 1) {
+      const std::size_t k = base + static_cast<std::size_t>(std::countr_zero(bits));
+      ++shift;
+      std::memcpy(out + k + 1 + shift, letters.data() + k + 1, end - (k + 1));
+      out[k + shift] = filler_after(letters[k]);
+      pairs.mark_filler((k + shift) / 2);
+    }
+  }
+  if (length > n + fillers) {
+    out[length - 1] = filler_after(letters[n - 1]);
+    pairs.mark_filler(length / 2 - 1);
+  }
+  return pairs;
+}
+
+// A result for every pair of the given letters, looked up with a single table
+// read: the index is the pair's two bytes as they lie in memory, less "aa".
+// Two lower-case letters read that way lie between "aa" and "zz" whichever
+// the byte order, so the table needs no more room than that.
+class PairTable {
+ public:
+  // rule(first, second) gives the pair's result as two letters; letters are
+  // lower-case letters only.
+  template <class Rule>
+  PairTable(std::string_view letters, Rule rule) : results_(0x7A7A - lowest_pair + 1) {
+    for (const char first : letters)
+      for (const char second : letters) {
+        const std::array<char, 2> result = rule(first, second);
+        results_[index(first, second)] = read_pair(result.data());
+      }
+  }
+
+  // Replaces every pair of letters in place by its result.
+  void apply(std::string &pairs) const {
+    // Plain pointers: a store through the string would make the compiler
+    // reload both containers' data pointers for every pair.
+    const std::uint16_t *const results = results_.data();
+    char *const bytes = pairs.data();
+    const std::size_t size = pairs.size() & ~std::size_t{1};
+    for (std::size_t i = 0; i < size; i += 2) {
+      const std::uint16_t result = results[read_pair(bytes + i) - lowest_pair];
+      std::memcpy(bytes + i, &result, 2);
+    }
+  }
+
+ private:
+  static constexpr std::uint16_t lowest_pair = 0x6161;  // "aa"
+
+  static std::uint16_t read_pair(const char *pair) {
+    std::uint16_t value = 0;
+    std::memcpy(&value, pair, 2);
+    return value;
+  }
+  static std::size_t index(char first, char second) {
+    const std::array<char, 2> pair = {first, second};
+    return read_pair(pair.data()) - lowest_pair;
+  }
+
+  std::vector<std::uint16_t> results_;
+};

@@ -27,16 +27,13 @@ class Square {
 
   // Enciphers (or deciphers) the pairs of lower-case letters that start at
   // pair[0], pair[2], ... in place.
-  void encrypt(std::string &pairs) const { apply(encrypt_, pairs); }
-  void decrypt(std::string &pairs) const { apply(decrypt_, pairs); }
+  void encrypt(std::string &pairs) const { encrypt_.apply(pairs); }
+  void decrypt(std::string &pairs) const { decrypt_.apply(pairs); }
 
  private:
-  // The result for every pair of letters, indexed by the two bytes of the
-  // pair as they lie in memory (less "aa"), so that a pair costs a single
-  // table read.
-  using PairTable = std::vector<std::uint16_t>;
+  // The three Playfair rules, moving step places along a row or down a
+  // column: 1 to encipher, 4 (one back) to decipher.
   [[nodiscard]] PairTable table(int step) const;
-  static void apply(const PairTable &table, std::string &pairs);
 
   std::array<char, 25> cells_{};
   PairTable encrypt_;
@@ -45,15 +42,8 @@ class Square {
 
 // The text made ready for pairing: its letters in lower case with j read as
 // i, then pairs in which a doubled letter or a last single letter takes the
-// filler x. The filler mask has one bit a pair, set when the pair's second
-// letter (text[2p + 1]) is such a filler; a first letter never is.
-struct Prepared {
-  std::string text;
-  std::vector<std::uint64_t> filler;
-
-  [[nodiscard]] bool is_filler(std::size_t pair) const { return (filler[pair / 64] >> (pair % 64) & 1) != 0; }
-  void mark_filler(std::size_t pair) { filler[pair / 64] |= std::uint64_t{1} << (pair % 64); }
-};
+// filler x, and the mask that tells the fillers apart.
+using Prepared = Pairs;
 
 Prepared prepare(std::string text);
 

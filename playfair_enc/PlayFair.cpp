@@ -17,16 +17,14 @@ void write(std::string_view bytes) { std::fwrite(bytes.data(), 1, bytes.size(), 
 
 int main() {
   Input in(stdin);
-  std::string key = in.word();
+  const std::string key = in.word();
   std::string text = in.word();
   if (in.error() != 0) {
     std::fprintf(stderr, "playfair_enc: cannot read standard input: %s\n", std::strerror(in.error()));
     return 1;
   }
 
-  std::string shown;
-  const std::string cipher = PlayFairEnc(std::move(key), std::move(text), shown);
-  write(shown);
+  const std::string cipher = PlayFairEnc(key, std::move(text), write);
   write("Encryption of above input: ");
   write(cipher);
   write("\n");

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -62,50 +63,51 @@ inline std::string search(char first, char second, const KeySquare &square) {
   return {square.cells[r1][c2], square.cells[r2][c1]};
 }
 
-// A digraph is a letter and the next one, unless that is the same letter or
-// there is none: then the letter takes the filler x (z after an x), and the
-// next digraph starts one letter on rather than two.
-inline bool takes_next(std::string_view letters, std::size_t i) {
-  return i + 1 < letters.size() && letters[i + 1] != letters[i];
-}
-
-// Builds the key square, splits the text into digraphs and enciphers them.
-// The working that the program prints, the square lines and the digraph
-// list, is appended to shown; the cipher text is returned.
-inline std::string PlayFairEnc(std::string_view key, std::string text, std::string &shown) {
+// Builds the key square, splits the text into digraphs and enciphers them,
+// and returns the cipher text. The working that the program prints, the
+// square lines and then the digraph list, is handed to show(text) piece by
+// piece as it is made, so that a long list is never held whole.
+template <class Show>
+std::string PlayFairEnc(std::string_view key, std::string text, Show show) {
   const KeySquare square = build_square(key);
+  std::string cells, lines;
   for (const auto &row : square.cells) {
-    shown.append(row.data(), row.size());
-    shown += '\n';
+    cells.append(row.data(), row.size());
+    lines.append(row.data(), row.size());
+    lines += '\n';
   }
+  show(std::string_view(lines));
 
-  // The digraph list is complete before any digraph is enciphered. It is
-  // kept in its printed form, "a-b " for each digraph, made at its size.
-  // Plain pointers: a store through a string would make the compiler reload
-  // its data pointer for every byte.
+  // The digraphs, all of them before any is listed or enciphered: a letter
+  // and the next one, unless that is the same letter or there is none; then
+  // the filler x (z after an x) stands in, and the next digraph starts with
+  // the twin. Upper case counts as lower case, other bytes are left out, and
+  // the one of i and j without a cell is read as the other.
   keep_letters(text, square.left_out, square.left_out == 'i' ? 'j' : 'i');
-  std::size_t count = 0;
-  for (std::size_t i = 0; i < text.size(); i += takes_next(text, i) ? 2 : 1) ++count;
-  const std::size_t start = shown.size();
-  shown.resize(start + 4 * count);
-  char *const list = shown.data() + start;
-  const char *const letters = text.data();
-  for (std::size_t i = 0, k = 0; k < count; ++k) {
-    const char first = letters[i];
-    const bool pair = takes_next(text, i);
-    list[4 * k] = first;
-    list[4 * k + 1] = '-';
-    list[4 * k + 2] = pair ? letters[i + 1] : (first == 'x' ? 'z' : 'x');
-    list[4 * k + 3] = ' ';
-    i += pair ? 2 : 1;
-  }
+  Pairs digraphs = pair_up(text, [](char letter) { return letter == 'x' ? 'z' : 'x'; });
 
-  std::string cipher(2 * count, '\0');
-  char *const out = cipher.data();
-  for (std::size_t k = 0; k < count; ++k) {
-    const std::string enciphered = search(list[4 * k], list[4 * k + 2], square);
-    out[2 * k] = enciphered[0];
-    out[2 * k + 1] = enciphered[1];
+  // Listed as "a-b " for each digraph, a block at a time.
+  std::array<char, 1 << 14> block{};
+  std::size_t used = 0;
+  const char *const letters = digraphs.text.data();
+  for (std::size_t k = 0; k < digraphs.size(); ++k) {
+    const std::array<char, 4> listed = {letters[2 * k], '-', letters[2 * k + 1], ' '};
+    std::memcpy(block.data() + used, listed.data(), listed.size());
+    used += listed.size();
+    if (used == block.size()) {
+      show(std::string_view(block.data(), used));
+      used = 0;
+    }
   }
-  return cipher;
+  show(std::string_view(block.data(), used));
+
+  // Enciphered in place, each digraph by search; what search gives for each
+  // pair of square letters is worked out once, so that a digraph costs a
+  // single table read.
+  const PairTable enciphered(cells, [&](char first, char second) {
+    const std::string pair = search(first, second, square);
+    return std::array<char, 2>{pair[0], pair[1]};
+  });
+  enciphered.apply(digraphs.text);
+  return std::move(digraphs.text);
 }

@@ -138,9 +138,14 @@ TEST(Playfair, RoundTripOnRandomTexts) {
   }
 }
 
+// PlayFairEnc with the working it shows gathered into one text.
+std::string encrypt_showing(std::string_view key, std::string_view text, std::string &shown) {
+  return PlayFairEnc(key, std::string(text), [&](std::string_view piece) { shown += piece; });
+}
+
 TEST(PlayFairEnc, InstrumentsExample) {
   std::string shown;
-  EXPECT_EQ(PlayFairEnc("abcde", "instruments", shown), "hotusqpbosxc");
+  EXPECT_EQ(encrypt_showing("abcde", "instruments", shown), "hotusqpbosxc");
   EXPECT_EQ(shown, "abcde\nfghik\nlmnop\nqrstu\nvwxyz\ni-n s-t r-u m-e n-t s-x ");
 }
 
@@ -157,7 +162,7 @@ class Digraphs : public testing::TestWithParam<DigraphCase> {};
 
 TEST_P(Digraphs, ListAndCipher) {
   std::string shown;
-  const std::string cipher = PlayFairEnc(GetParam().key, GetParam().text, shown);
+  const std::string cipher = encrypt_showing(GetParam().key, GetParam().text, shown);
   EXPECT_EQ(shown.substr(30), GetParam().list);
   EXPECT_EQ(cipher, GetParam().cipher);
 }
