@@ -56,9 +56,11 @@ Input::Input(std::FILE *stream) : stream_(stream) {
   // A pipe hands over 64 KiB at a time unless asked for more: a larger one
   // saves most of the switches between the writer and this reader. Only a
   // hint; where it is refused the pipe works as it is.
+#ifdef F_SETPIPE_SZ
   struct stat st {};
   if (stream_ != nullptr && fstat(fileno(stream_), &st) == 0 && S_ISFIFO(st.st_mode))
     fcntl(fileno(stream_), F_SETPIPE_SZ, 1 << 20);
+#endif
 }
 
 // One read of up to size bytes straight from the file descriptor: whatever
