@@ -1,4 +1,6 @@
 # A thin front over CMake: `make`, `make test`, `make demo`.
+SHELL := /bin/bash
+.SHELLFLAGS := -o pipefail -c
 BUILD ?= build
 CMAKE_FLAGS ?=
 GENERATOR := $(if $(shell command -v ninja),-G Ninja,)
@@ -41,7 +43,8 @@ format:
 # Formatting and clang-tidy (its checks are in .clang-tidy); any finding fails.
 lint: build
 	clang-format --dry-run --Werror $(SOURCES)
-	printf '%s\n' $(TIDY_SOURCES) | xargs -P 2 -n 4 clang-tidy -p $(BUILD) --quiet
+	printf '%s\n' $(TIDY_SOURCES) | xargs -P 2 -n 4 clang-tidy -p $(BUILD) --quiet 2>&1 | \
+	  { grep -v 'warnings generated' || true; }
 
 demo: build
 	@examples/demo $(BUILD)/bin
