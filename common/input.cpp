@@ -112,35 +112,43 @@ std::string Input::take_until(Find find) {
   block_.clear();
   pos_ = 0;
   text.reserve(text.size() + remaining_size(fileno(stream_)) + 1);
+  // The string is opened up (and zeroed) a piece at a time and read into;
+  // `filled` counts the bytes read. A read may bring less than a piece (a
+  // pipe hands over what it holds), so the zeroed room is kept between reads
+  // rather than zeroed again for each.
+  std::size_t filled = text.size();
   for (;;) {
-    const std::size_t start = text.size();
-    const std::size_t room = text.capacity() - start;
-    if (room == 0) {
-      // Full: a block is read first, so that the string grows only when
-      // there is more to come. It then grows fourfold rather than double:
-      // every growth copies the bytes so far into fresh pages, and the room
-      // not yet written costs nothing.
-      if (!refill()) return text;
-      text.reserve(4 * text.capacity());
-      const std::size_t stop = find(block_.data(), block_.size());
-      text.append(block_, 0, stop);
-      pos_ = stop;
-      if (stop < block_.size()) return text;
-      continue;
+    if (filled == text.size()) {
+      if (text.size() == text.capacity()) {
+        // Full: a block is read first, so that the string grows only when
+        // there is more to come. It then grows fourfold rather than double:
+        // every growth copies the bytes so far into fresh pages, and the
+        // room not yet written costs nothing.
+        if (!refill()) return text;
+        text.reserve(4 * text.capacity());
+        const std::size_t stop = find(block_.data(), block_.size());
+        text.append(block_, 0, stop);
+        pos_ = stop;
+        if (stop < block_.size()) return text;
+        filled = text.size();
+        continue;
+      }
+      // Never past the reserved room: growing the string would double it.
+      text.resize(std::min(text.capacity(), filled + piece_size));
     }
-    // Never past the reserved room: growing the string would double it.
-    const std::size_t want = std::min(piece_size, room);
-    text.resize(start + want);
-    const std::size_t got = read(text.data() + start, want);
-    const std::size_t at = start + find(text.data() + start, got);
-    if (at < start + got) {
-      block_.assign(text, at, start + got - at);
+    const std::size_t got = read(text.data() + filled, text.size() - filled);
+    const std::size_t at = filled + find(text.data() + filled, got);
+    if (at < filled + got) {
+      block_.assign(text, at, filled + got - at);
       pos_ = 0;
       text.resize(at);
       return text;
     }
-    text.resize(start + got);
-    if (got == 0) return text;
+    filled += got;
+    if (got == 0) {
+      text.resize(filled);
+      return text;
+    }
   }
 }
 
