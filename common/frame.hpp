@@ -43,7 +43,6 @@ class Dialogue {
 
   // Keeps the problem if it is the first one.
   void fail(std::string what);
-  [[nodiscard]] bool failed() const { return !problem_.empty(); }
 
   // Flushes the output and reports the first problem: the exit status.
   int finish();
