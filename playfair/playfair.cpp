@@ -1,6 +1,7 @@
 #include "playfair.hpp"
 
-#include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 namespace playfair {
