@@ -4,11 +4,26 @@
 
 #include "caesar.hpp"
 #include "frame.hpp"
+#include "program.hpp"
 
-int main() {
+namespace {
+
+const About about{"caesar",
+                  "Usage: caesar\n"
+                  "Encrypts and decrypts a text with the Caesar shift.\n"
+                  "Reads input.txt in the working folder: the plain text on its first line,\n"
+                  "then the key, a whole number of places to shift each letter.\n"
+                  "Writes the whole dialogue to output.txt there, replacing it.\n"
+                  "Example:\n"
+                  "  printf 'meet me at the old oak tree\\n3\\n' > input.txt && caesar && cat output.txt\n"};
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  if (const auto status = command_line(argc, argv, about)) return *status;
   Dialogue dialogue("caesar");
   dialogue.line("Enter plain text");
-  std::string text = dialogue.read_text();
+  Text text = dialogue.read_text();
   dialogue.line("Enter key");
   const std::int32_t key = dialogue.read_int_key();
   dialogue.echo(text, std::to_string(key));

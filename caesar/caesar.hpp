@@ -3,14 +3,14 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
+#include <span>
 
 #include "shift.hpp"
 
 namespace caesar {
 
-inline void encrypt(std::string &text, std::int32_t key) { shift_letters(text, {alphabet_shift(key)}); }
+inline void encrypt(std::span<char> text, std::int32_t key) { shift_letters(text, {alphabet_shift(key)}); }
 
-inline void decrypt(std::string &text, std::int32_t key) { shift_letters(text, {alphabet_shift(-std::int64_t{key})}); }
+inline void decrypt(std::span<char> text, std::int32_t key) { shift_letters(text, {alphabet_shift(-std::int64_t{key})}); }
 
 }  // namespace caesar

@@ -5,23 +5,25 @@
 #include <cerrno>
 #include <cstring>
 
+#include "program.hpp"
+#include "quote.hpp"
+
 namespace {
 
 constexpr std::size_t block_size = 1 << 16;  // upper-cased a block at a time
-
-std::string reason(int error) { return std::strerror(error); }
 
 }  // namespace
 
 FileStatus file() {
   FileStatus status;
-  if (std::freopen("input.txt", "r", stdin) == nullptr) status.input_error = "cannot open input.txt: " + reason(errno);
-  if (std::freopen("output.txt", "w", stdout) == nullptr)
-    status.output_error = "cannot create output.txt: " + reason(errno);
+  if (std::freopen("input.txt", "rb", stdin) == nullptr)
+    status.input_error = "cannot open input.txt: " + std::string(reason(errno));
+  if (std::freopen("output.txt", "wb", stdout) == nullptr)
+    status.output_error = "cannot create output.txt: " + std::string(reason(errno));
   return status;
 }
 
-std::string strip(std::string text) {
+Text strip(Text text) {
   // Moves the runs between spaces down, a run at a time: most texts have few
   // spaces, and a text without any is left untouched.
   char *const begin = text.data();
@@ -36,7 +38,7 @@ std::string strip(std::string text) {
     out += next - run;
     run = next;
   }
-  text.resize(static_cast<std::size_t>(out - begin));
+  text.resize_for_overwrite(static_cast<std::size_t>(out - begin));
   return text;
 }
 
@@ -45,12 +47,10 @@ Dialogue::Dialogue(std::string_view program) : program_(program), in_(nullptr) {
   fail(status.input_error);
   fail(status.output_error);
   if (status.input_error.empty()) in_ = Input(stdin);
-  if (status.output_error.empty()) out_ = stdout;
+  if (status.output_error.empty()) out_ = Output(stdout);
 }
 
-void Dialogue::write(std::string_view bytes) {
-  if (out_ != nullptr && !bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), out_);
-}
+void Dialogue::write(std::string_view bytes) { out_.write(bytes); }
 
 void Dialogue::line(std::string_view bytes) {
   write(bytes);
@@ -70,11 +70,11 @@ void Dialogue::write_upper(std::string_view bytes) {
 }
 
 void Dialogue::check_input() {
-  if (in_.error() != 0) fail("cannot read input.txt: " + reason(in_.error()));
+  if (in_.error() != 0) fail("cannot read input.txt: " + std::string(reason(in_.error())));
 }
 
-std::string Dialogue::read_text() {
-  std::string text = strip(in_.line());
+Text Dialogue::read_text() {
+  Text text = strip(in_.line());
   check_input();
   return text;
 }
@@ -84,15 +84,15 @@ std::int32_t Dialogue::read_int_key() {
   check_input();
   switch (key.error) {
     case NumberError::none: break;
-    case NumberError::missing: fail("missing key"); break;
-    case NumberError::not_a_number: fail("key is not a number"); break;
-    case NumberError::out_of_range: fail("key is out of range"); break;
+    case NumberError::missing: fail(missing_key); break;
+    case NumberError::not_a_number: fail("key " + quote(key.seen) + " is not a number"); break;
+    case NumberError::out_of_range: fail("key " + quote(key.seen) + " is out of range"); break;
   }
   return key.value;
 }
 
-std::string Dialogue::read_word_key() {
-  std::string key = in_.word();
+Text Dialogue::read_word_key() {
+  Text key = in_.word();
   check_input();
   return key;
 }
@@ -109,9 +109,8 @@ void Dialogue::fail(std::string what) {
 }
 
 int Dialogue::finish() {
-  if (out_ != nullptr && (std::fflush(out_) != 0 || std::ferror(out_) != 0))
-    fail("cannot write output.txt: " + reason(errno));
+  out_.flush();
+  if (out_.error() != 0) fail("cannot write output.txt: " + std::string(reason(out_.error())));
   if (problem_.empty()) return 0;
-  std::fprintf(stderr, "%s: %s\n", program_.c_str(), problem_.c_str());
-  return 1;
+  return report(program_, problem_);
 }

@@ -9,6 +9,8 @@
 #include <string_view>
 
 #include "input.hpp"
+#include "program.hpp"
+#include "text.hpp"
 
 // What went wrong while binding the streams; an empty text means it worked.
 struct FileStatus {
@@ -16,11 +18,12 @@ struct FileStatus {
   std::string output_error;
 };
 
-// Reopens standard input onto input.txt and standard output onto output.txt.
+// Reopens standard input onto input.txt and standard output onto output.txt,
+// both in binary mode, so that every byte passes unchanged.
 FileStatus file();
 
 // Returns the text without its spaces (byte 0x20); every other byte stays.
-std::string strip(std::string text);
+Text strip(Text text);
 
 // One run of a cipher program. It owns the bound streams and remembers the
 // first problem met, which finish() reports as the program's one error line.
@@ -34,9 +37,9 @@ class Dialogue {
   void line(std::string_view bytes);  // the bytes and a line end
   void write_upper(std::string_view bytes);
 
-  std::string read_text();  // one line, without its spaces
+  Text read_text();  // one line, without its spaces
   std::int32_t read_int_key();
-  std::string read_word_key();
+  Text read_word_key();
 
   // "Plain text is: " and "Key is: " with the lines around them.
   void echo(std::string_view text, std::string_view key);
@@ -52,6 +55,9 @@ class Dialogue {
 
   std::string program_;
   std::string problem_;
-  std::FILE *out_ = nullptr;
+  Output out_{nullptr};
   Input in_;
 };
+
+// The problem of a key that input.txt does not hold.
+inline const std::string missing_key = "missing key: input.txt has no key after its text line";

@@ -1,12 +1,18 @@
-// Reading standard input in large blocks: a line, a word, a number, or a
-// byte at a time. A 64 MiB line or a 256 MiB word must not cost a call per
-// byte. The stream's own buffer is never used: reads go to its file.
+// Reading standard input or input.txt: a line, a word, a number, or a byte
+// at a time, straight from the file descriptor. A regular file's remaining
+// size gives one exact buffer, read in one go; a pipe or a console is read
+// as its bytes come, so a typed line is taken as soon as Enter is pressed.
+// Once a read meets the end of input, the end is kept: no later call reads
+// again, as with the console streams.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
+
+#include "text.hpp"
 
 // White space as the console streams count it: space, \t, \n, \v, \f, \r.
 constexpr bool is_space(int byte) { return byte == ' ' || (byte >= '\t' && byte <= '\r'); }
@@ -17,10 +23,10 @@ class Input {
   explicit Input(std::FILE *stream);
 
   // All bytes up to the next line feed, which is consumed and not kept.
-  std::string line();
+  Text line();
   // White space is passed over, then every byte up to the next white space
   // or the end of input; the white space after the word is not consumed.
-  std::string word();
+  Text word();
   // Passes over white space; returns false when the input ends first.
   bool skip_space();
   // The next byte without consuming it, or -1 at the end of input.
@@ -31,14 +37,14 @@ class Input {
 
  private:
   template <class Find>
-  std::string take_until(Find find);
-  bool refill();
-  std::size_t read(char *into, std::size_t size);
+  Text take_until(Find find);
+  bool read_more(Text &into);
 
-  std::FILE *stream_;
-  std::string block_;
-  std::size_t pos_ = 0;
+  int fd_ = -1;
+  bool ended_ = false;
   int error_ = 0;
+  Text buffer_;  // bytes read ahead; those before pos_ are used up
+  std::size_t pos_ = 0;
 };
 
 enum class NumberError { none, missing, not_a_number, out_of_range };
@@ -46,6 +52,9 @@ enum class NumberError { none, missing, not_a_number, out_of_range };
 struct Number {
   std::int32_t value = 0;
   NumberError error = NumberError::none;
+  // What stood where the number was expected, for an error line: the start
+  // of the word when it is not a number, the digits when out of range.
+  std::string seen;
 };
 
 // A decimal number: white space, an optional sign, digits. Reading stops at the

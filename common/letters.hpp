@@ -9,9 +9,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <string>
+#include <span>
 #include <string_view>
 #include <vector>
+
+#include "text.hpp"
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -31,7 +33,7 @@ constexpr char letter_of(unsigned char c) {
 // then moves (or stays) whole, and only a chunk with other bytes in it is
 // compacted byte by byte. Compacting every byte in place would make each
 // store wait on the load beside it.
-inline void keep_letters(std::string &text, char from, char to) {
+inline void keep_letters(Text &text, char from, char to) {
   char *const bytes = text.data();
   const std::size_t size = text.size();
   std::size_t n = 0;
@@ -56,7 +58,7 @@ inline void keep_letters(std::string &text, char from, char to) {
       }
     }
   }
-  text.resize(n);
+  text.resize_for_overwrite(n);
 }
 
 // Bit j is set when letters[j] equals letters[j + 1], for j below count (at
@@ -101,7 +103,7 @@ inline std::vector<std::uint64_t> filler_marks(std::string_view letters) {
 // Letters in pairs, with a filler mask of one bit a pair, set when the pair's
 // second letter (text[2p + 1]) is a filler; a first letter never is.
 struct Pairs {
-  std::string text;
+  Text text;
   std::vector<std::uint64_t> filler;
 
   [[nodiscard]] std::size_t size() const { return text.size() / 2; }
@@ -121,7 +123,8 @@ Pairs pair_up(std::string_view letters, FillerAfter filler_after) {
   for (const std::uint64_t word : marks) fillers += static_cast<std::size_t>(std::popcount(word));
   const std::size_t length = n + fillers + (n + fillers) % 2;  // a last single letter takes one more
 
-  Pairs pairs{std::string(length, '\0'), std::vector<std::uint64_t>((length / 2 + 63) / 64)};
+  Pairs pairs{Text(), std::vector<std::uint64_t>((length / 2 + 63) / 64)};
+  pairs.text.resize_for_overwrite(length);
   char *const out = pairs.text.data();
   std::size_t shift = 0;  // fillers written so far
   for (std::size_t w = 0; w < marks.size(); ++w) {
@@ -161,7 +164,7 @@ class PairTable {
   }
 
   // Replaces every pair of letters in place by its result.
-  void apply(std::string &pairs) const {
+  void apply(std::span<char> pairs) const {
     // Plain pointers: a store through the string would make the compiler
     // reload both containers' data pointers for every pair.
     const std::uint16_t *const results = results_.data();

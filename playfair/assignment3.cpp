@@ -5,13 +5,28 @@
 
 #include "frame.hpp"
 #include "playfair.hpp"
+#include "program.hpp"
 
-int main() {
+namespace {
+
+const About about{"playfair",
+                  "Usage: playfair\n"
+                  "Encrypts and decrypts a text with the Playfair cipher, showing the key square.\n"
+                  "Reads input.txt in the working folder: the plain text on its first line,\n"
+                  "then the key, one word.\n"
+                  "Writes the whole dialogue to output.txt there, replacing it.\n"
+                  "Example:\n"
+                  "  printf 'attack at dawn\\nmonarchy\\n' > input.txt && playfair && cat output.txt\n"};
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  if (const auto status = command_line(argc, argv, about)) return *status;
   Dialogue dialogue("playfair");
   dialogue.line("Enter plain text");
-  std::string text = dialogue.read_text();
+  Text text = dialogue.read_text();
   dialogue.line("Enter key");
-  const std::string key = dialogue.read_word_key();
+  const Text key = dialogue.read_word_key();
 
   const playfair::Square square(key);
   dialogue.write("\n");

@@ -55,14 +55,14 @@ PairTable Square::table(int step) const {
   });
 }
 
-Prepared prepare(std::string text) {
+Prepared prepare(Text text) {
   keep_letters(text, 'j', 'i');
   return pair_up(text, [](char) { return 'x'; });
 }
 
-std::string drop_fillers(Prepared prepared) {
+Text drop_fillers(Prepared prepared) {
   // Fillers are few in most texts: move the runs of letters between them.
-  std::string &text = prepared.text;
+  Text &text = prepared.text;
   char *const bytes = text.data();
   std::size_t kept = 0;
   std::size_t from = 0;
@@ -75,7 +75,7 @@ std::string drop_fillers(Prepared prepared) {
     }
   }
   std::memmove(bytes + kept, bytes + from, text.size() - from);
-  text.resize(kept + text.size() - from);
+  text.resize_for_overwrite(kept + text.size() - from);
   return std::move(text);
 }
 

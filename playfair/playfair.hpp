@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -25,8 +26,8 @@ class Square {
 
   // Enciphers (or deciphers) the pairs of lower-case letters that start at
   // pair[0], pair[2], ... in place.
-  void encrypt(std::string &pairs) const { encrypt_.apply(pairs); }
-  void decrypt(std::string &pairs) const { decrypt_.apply(pairs); }
+  void encrypt(std::span<char> pairs) const { encrypt_.apply(pairs); }
+  void decrypt(std::span<char> pairs) const { decrypt_.apply(pairs); }
 
  private:
   // The three Playfair rules, moving step places along a row or down a
@@ -43,9 +44,9 @@ class Square {
 // filler x, and the mask that tells the fillers apart.
 using Prepared = Pairs;
 
-Prepared prepare(std::string text);
+Prepared prepare(Text text);
 
 // The deciphered text without its fillers.
-std::string drop_fillers(Prepared prepared);
+Text drop_fillers(Prepared prepared);
 
 }  // namespace playfair

@@ -1,36 +1,38 @@
 // playfair_enc: reads a key word and a text word, prints the key square and
 // the digraphs of the text, and then the text's Playfair encryption.
-#include <cstdio>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "PlayFair.hpp"
 #include "input.hpp"
+#include "program.hpp"
 
 namespace {
 
-void write(std::string_view bytes) { std::fwrite(bytes.data(), 1, bytes.size(), stdout); }
+const About about{"playfair_enc",
+                  "Usage: playfair_enc\n"
+                  "Encrypts a word with the Playfair cipher and shows its working.\n"
+                  "Reads two words from standard input: the key, then the text.\n"
+                  "Writes the key square, the text's digraphs and its encryption to standard output.\n"
+                  "Example:\n"
+                  "  echo monarchy instruments | playfair_enc\n"};
 
 }  // namespace
 
-int main() {
+int main(int argc, char **argv) {
+  if (const auto status = command_line(argc, argv, about)) return *status;
   Input in(stdin);
-  const std::string key = in.word();
-  std::string text = in.word();
-  if (in.error() != 0) {
-    std::fprintf(stderr, "playfair_enc: cannot read standard input: %s\n", std::strerror(in.error()));
-    return 1;
-  }
+  const Text key = in.word();
+  Text text = in.word();
+  if (in.error() != 0) return report(about.name, "cannot read standard input: " + std::string(reason(in.error())));
 
-  const std::string cipher = PlayFairEnc(key, std::move(text), write);
-  write("Encryption of above input: ");
-  write(cipher);
-  write("\n");
-  if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
-    std::perror("playfair_enc: cannot write the result");
-    return 1;
-  }
+  Output out(stdout);
+  const Text cipher = PlayFairEnc(key, std::move(text), [&](std::string_view piece) { out.write(piece); });
+  out.write("Encryption of above input: ");
+  out.write(cipher);
+  out.write("\n");
+  out.flush();
+  if (out.error() != 0) return report(about.name, "cannot write the result: " + std::string(reason(out.error())));
   return 0;
 }

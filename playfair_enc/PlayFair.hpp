@@ -68,7 +68,7 @@ inline std::string search(char first, char second, const KeySquare &square) {
 // square lines and then the digraph list, is handed to show(text) piece by
 // piece as it is made, so that a long list is never held whole.
 template <class Show>
-std::string PlayFairEnc(std::string_view key, std::string text, Show show) {
+Text PlayFairEnc(std::string_view key, Text text, Show show) {
   const KeySquare square = build_square(key);
   std::string cells, lines;
   for (const auto &row : square.cells) {

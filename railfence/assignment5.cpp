@@ -3,22 +3,37 @@
 #include <string>
 
 #include "frame.hpp"
+#include "program.hpp"
 #include "railfence.hpp"
 
-int main() {
+namespace {
+
+const About about{"railfence",
+                  "Usage: railfence\n"
+                  "Encrypts and decrypts a text with the rail fence (zig-zag) cipher.\n"
+                  "Reads input.txt in the working folder: the plain text on its first line,\n"
+                  "then the key, the number of rails (1 or more).\n"
+                  "Writes the whole dialogue to output.txt there, replacing it.\n"
+                  "Example:\n"
+                  "  printf 'we are discovered flee at once\\n3\\n' > input.txt && railfence && cat output.txt\n"};
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  if (const auto status = command_line(argc, argv, about)) return *status;
   Dialogue dialogue("railfence");
   dialogue.line("Enter plain text");
-  std::string text = dialogue.read_text();
+  Text text = dialogue.read_text();
   dialogue.line("Enter key");
   const std::int32_t rails = dialogue.read_int_key();
   dialogue.echo(text, std::to_string(rails));
   if (rails < 1) {
-    dialogue.fail("the number of rails must be at least 1");
+    dialogue.fail("the number of rails must be at least 1, not " + std::to_string(rails));
     return dialogue.finish();
   }
 
   // The decryption reuses the plain text's storage rather than take a third buffer.
-  const std::string cipher = railfence::encrypt(text, rails);
+  const Text cipher = railfence::encrypt(text, rails);
   dialogue.write("\nCipher text is: ");
   dialogue.write_upper(cipher);
   dialogue.write("\n");

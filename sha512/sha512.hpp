@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "text.hpp"
+
 class SHA512CryptoServiceProvider {
  public:
   using Word = std::uint64_t;
@@ -18,7 +20,7 @@ class SHA512CryptoServiceProvider {
   // The digest of the message as 128 lower-case hexadecimal digits. Only the
   // first call on an object gives the SHA-512 digest: a second one would go
   // on from the first one's final hash value.
-  std::string Hashing(std::string message);
+  std::string Hashing(Text message);
 
   // The bit functions of the standard (Ch, Maj, Σ0, Σ1, σ0, σ1).
   static Word CircularRightRotate(Word x, int n) { return std::rotr(x, n); }

@@ -115,7 +115,7 @@ TEST(Railfence, MatchesTheZigZagWalk) {
     std::string text;
     for (int i = 0; i < length; ++i) text.push_back(static_cast<char>('a' + random() % 26));
     for (int rails = 1; rails < 45; ++rails) {
-      const std::string cipher = railfence::encrypt(text, rails);
+      const Text cipher = railfence::encrypt(text, rails);
       EXPECT_EQ(cipher, zigzag_reference(text, rails)) << text << " over " << rails;
       EXPECT_EQ(railfence::decrypt(cipher, rails), text) << text << " over " << rails;
     }
@@ -127,7 +127,7 @@ TEST(Railfence, MatchesTheZigZagWalkOverManyTiles) {
   std::string text;
   for (int i = 0; i < 300007; ++i) text.push_back(static_cast<char>('a' + random() % 26));
   for (const int rails : {2, 3, 5, 64, 1000, 32769, 40000, 150000, 300006, 300007}) {
-    const std::string cipher = railfence::encrypt(text, rails);
+    const Text cipher = railfence::encrypt(text, rails);
     EXPECT_EQ(cipher, zigzag_reference(text, rails)) << rails;
     EXPECT_EQ(railfence::decrypt(cipher, rails), text) << rails;
   }

@@ -140,7 +140,7 @@ TEST(Playfair, RoundTripOnRandomTexts) {
 
 // PlayFairEnc with the working it shows gathered into one text.
 std::string encrypt_showing(std::string_view key, std::string_view text, std::string &shown) {
-  return PlayFairEnc(key, std::string(text), [&](std::string_view piece) { shown += piece; });
+  return std::string(PlayFairEnc(key, Text(text), [&](std::string_view piece) { shown += piece; }).view());
 }
 
 TEST(PlayFairEnc, InstrumentsExample) {

@@ -3,14 +3,29 @@
 #include <string>
 
 #include "frame.hpp"
+#include "program.hpp"
 #include "vigenere.hpp"
 
-int main() {
+namespace {
+
+const About about{"vigenere",
+                  "Usage: vigenere\n"
+                  "Encrypts and decrypts a text with the Vigenere cipher.\n"
+                  "Reads input.txt in the working folder: the plain text on its first line,\n"
+                  "then the key, one word of letters.\n"
+                  "Writes the whole dialogue to output.txt there, replacing it.\n"
+                  "Example:\n"
+                  "  printf 'attack at dawn\\nlemon\\n' > input.txt && vigenere && cat output.txt\n"};
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  if (const auto status = command_line(argc, argv, about)) return *status;
   Dialogue dialogue("vigenere");
   dialogue.line("Enter plain text");
-  std::string text = dialogue.read_text();
+  Text text = dialogue.read_text();
   dialogue.line("Enter key");
-  const std::string key = dialogue.read_word_key();
+  const Text key = dialogue.read_word_key();
   dialogue.echo(text, key);
   if (std::string problem = vigenere::key_problem(key, text); !problem.empty()) {
     dialogue.fail(std::move(problem));

@@ -4,10 +4,13 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "frame.hpp"
+#include "quote.hpp"
 #include "shift.hpp"
 
 namespace vigenere {
@@ -15,13 +18,13 @@ namespace vigenere {
 // What makes a key unusable for this text, or an empty text when it is fine.
 inline std::string key_problem(std::string_view key, std::string_view text) {
   for (const char c : key)
-    if (!(c >= 'a' && c <= 'z') && !(c >= 'A' && c <= 'Z')) return "key must hold letters only";
-  if (key.empty() && !text.empty()) return "key is empty";
+    if (!(c >= 'a' && c <= 'z') && !(c >= 'A' && c <= 'Z')) return "key " + quote(key) + " must hold letters only";
+  if (key.empty() && !text.empty()) return missing_key;
   return {};
 }
 
 // Shifts every byte by its key letter's place in the alphabet, times direction.
-inline void shift_by_key(std::string &text, std::string_view key, int direction) {
+inline void shift_by_key(std::span<char> text, std::string_view key, int direction) {
   std::vector<std::uint8_t> shifts;
   shifts.reserve(key.size());
   for (const char c : key) shifts.push_back(alphabet_shift(std::int64_t{direction} * ((c | 0x20) - 'a')));
@@ -29,7 +32,7 @@ inline void shift_by_key(std::string &text, std::string_view key, int direction)
 }
 
 // Both expect a key without a problem for the text.
-inline void encrypt(std::string &text, std::string_view key) { shift_by_key(text, key, +1); }
-inline void decrypt(std::string &text, std::string_view key) { shift_by_key(text, key, -1); }
+inline void encrypt(std::span<char> text, std::string_view key) { shift_by_key(text, key, +1); }
+inline void decrypt(std::span<char> text, std::string_view key) { shift_by_key(text, key, -1); }
 
 }  // namespace vigenere

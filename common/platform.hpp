@@ -1,0 +1,36 @@
+// The few operating-system calls the programs make, in one place: reading a
+// file descriptor, learning how much of a file is left, binary streams, and
+// hints about pipes and memory. Each has a POSIX and a Windows side; where
+// a platform lacks a call, the hint is simply not given.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <optional>
+
+namespace platform {
+
+// The file descriptor under a stream.
+int descriptor(std::FILE *stream);
+
+// Bytes are passed through unchanged: no line-end translation on Windows.
+void binary(std::FILE *stream);
+
+// One read of up to size bytes, whatever is there (a console hands over a
+// typed line at once). 0 means the end of input; on failure, 0 and the
+// system's error number in `error`.
+std::size_t read(int fd, char *into, std::size_t size, int &error);
+
+// The bytes still to come when fd is a regular file; nothing for a pipe or
+// a console, whose size is not known beforehand.
+std::optional<std::size_t> remaining_size(int fd);
+
+// A pipe hands over 64 KiB at a time unless asked for more: a larger one
+// saves most of the switches between writer and reader. Only a hint.
+void widen_pipe(int fd);
+
+// Asks the system to back this memory with huge pages, so that touching it
+// costs one fault per 2 MiB rather than per 4 KiB. Only a hint.
+void prefer_huge_pages(void *memory, std::size_t size);
+
+}  // namespace platform

@@ -1,0 +1,61 @@
+#include "program.hpp"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform.hpp"
+#include "quote.hpp"
+
+#ifndef CLASSIC_CRYPTO_VERSION
+#define CLASSIC_CRYPTO_VERSION "unknown"
+#endif
+
+namespace {
+
+void put(std::FILE *stream, std::string_view text) { std::fwrite(text.data(), 1, text.size(), stream); }
+
+// Writes the answer to --help or --version; the exit status.
+int answer(std::string_view name, std::string_view text) {
+  Output out(stdout);
+  out.write(text);
+  out.flush();
+  if (out.error() == 0) return 0;
+  return report(name, "cannot write to standard output: " + std::string(reason(out.error())));
+}
+
+}  // namespace
+
+std::optional<int> command_line(int argc, char **argv, const About &about) {
+  platform::binary(stdin);
+  platform::binary(stdout);
+  if (argc <= 1) return std::nullopt;
+  const std::string_view first = argv[1];
+  if (argc == 2 && first == "--help") {
+    return answer(about.name, about.usage);
+  }
+  if (argc == 2 && first == "--version") {
+    return answer(about.name, std::string(about.name) + " " + CLASSIC_CRYPTO_VERSION + "\n");
+  }
+  const bool known = first == "--help" || first == "--version";
+  const std::string_view unexpected = known ? argv[2] : first;
+  return report(about.name, "unexpected argument " + quote(unexpected) + " (it takes none; try --help)");
+}
+
+void Output::write(std::string_view bytes) {
+  if (stream_ == nullptr || bytes.empty()) return;
+  if (std::fwrite(bytes.data(), 1, bytes.size(), stream_) != bytes.size() && error_ == 0) error_ = errno;
+}
+
+void Output::flush() {
+  if (stream_ != nullptr && std::fflush(stream_) != 0 && error_ == 0) error_ = errno;
+}
+
+int report(std::string_view name, std::string_view problem) {
+  std::fflush(stdout);  // whatever the dialogue wrote comes before the error
+  put(stderr, std::string(name) + ": " + std::string(problem) + "\n");
+  return 1;
+}
+
+std::string_view reason(int error) { return std::strerror(error); }

@@ -1,0 +1,45 @@
+// What every program does before its dialogue and when it fails: binary
+// standard streams, the command line (--help, --version, nothing else),
+// and the one error line.
+#pragma once
+
+#include <cstdio>
+#include <optional>
+#include <string_view>
+
+struct About {
+  std::string_view name;
+  std::string_view usage;  // the whole --help text
+};
+
+// Puts the standard streams in binary mode and looks at the arguments. The
+// programs take none: --help and --version are answered on standard output,
+// anything else is refused. Returns the exit status when the command line
+// ends the run, so that nothing is read and no file is touched; nothing when
+// the dialogue is to go on.
+std::optional<int> command_line(int argc, char **argv, const About &about);
+
+// A standard stream written through, which keeps the reason of the first
+// write that fails (a full disk, say) for the error line.
+class Output {
+ public:
+  explicit Output(std::FILE *stream) : stream_(stream) {}  // null drops all
+
+  void write(std::string_view bytes);
+  // Hands what is written so far to the system: a prompt must show before
+  // the program waits for an answer.
+  void flush();
+  // The errno of the first failed write or flush, or 0.
+  [[nodiscard]] int error() const { return error_; }
+
+ private:
+  std::FILE *stream_;
+  int error_ = 0;
+};
+
+// Writes "name: problem" as one line on standard error; returns the exit
+// status of a failed run, 1.
+int report(std::string_view name, std::string_view problem);
+
+// The system's reason for an error number, as it reads in an error line.
+std::string_view reason(int error);
