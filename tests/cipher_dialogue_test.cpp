@@ -13,8 +13,8 @@ namespace {
 struct DialogueCase {
   const char *name;
   const char *program;
-  std::optional<std::string> input_txt;  // nullopt: no input.txt at all
-  std::string output_txt;
+  std::optional<Lazy> input_txt;  // nullopt: no input.txt at all
+  Lazy output_txt;
   int status;
   std::string error;  // the one line on standard error, without the program's name
 };
@@ -25,11 +25,13 @@ class CipherDialogue : public testing::TestWithParam<DialogueCase> {};
 
 TEST_P(CipherDialogue, WritesTheExpectedBytes) {
   const DialogueCase &c = GetParam();
-  const Outcome outcome = run_program(c.program, Scene{c.input_txt, "", false, false});
+  Scene scene;
+  scene.input_txt = c.input_txt;
+  const Outcome outcome = run_program(c.program, scene);
   EXPECT_EQ(outcome.signal, 0);
   EXPECT_EQ(outcome.status, c.status);
   ASSERT_TRUE(outcome.output_txt.has_value());
-  EXPECT_EQ(*outcome.output_txt, c.output_txt);
+  EXPECT_EQ(*outcome.output_txt, *c.output_txt);
   EXPECT_EQ(outcome.standard_error, c.error.empty() ? "" : std::string(c.program) + ": " + c.error + "\n");
   EXPECT_EQ(outcome.standard_output, "");
 }
@@ -41,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
     Caesar, CipherDialogue,
     testing::Values(
         DialogueCase{"WordKeyActsAsZero", "caesar", "hello world\nabc\n",
-                     caesar_dialogue("helloworld", "0", "helloworld"), 1, "key is not a number"},
+                     caesar_dialogue("helloworld", "0", "helloworld"), 1, "key \"abc\" is not a number"},
         DialogueCase{"ShiftsByThree", "caesar", "hello world\n3\n", caesar_dialogue("helloworld", "3", "khoorzruog"), 0,
                      ""},
         DialogueCase{"WrapsPastZ", "caesar", "xyz\n3", caesar_dialogue("xyz", "3", "abc"), 0, ""},
@@ -55,13 +57,13 @@ INSTANTIATE_TEST_SUITE_P(
                      caesar_dialogue("abc", "7", "hij"), 0, ""},
         DialogueCase{"NumberFollowedByLetters", "caesar", "abc\n12abc\n", caesar_dialogue("abc", "12", "mno"), 0, ""},
         DialogueCase{"TooLargeIsClamped", "caesar", "abc\n99999999999\n", caesar_dialogue("abc", "2147483647", "xyz"),
-                     1, "key is out of range"},
+                     1, "key \"99999999999\" is out of range"},
         DialogueCase{"SmallestKeyWorks", "caesar", "abc\n-2147483648\n", caesar_dialogue("abc", "-2147483648", "cde"),
                      0, ""},
         DialogueCase{"LoneSignIsNotANumber", "caesar", "abc\n-\n", caesar_dialogue("abc", "0", "abc"), 1,
-                     "key is not a number"},
-        DialogueCase{"MissingKey", "caesar", "abc\n", caesar_dialogue("abc", "0", "abc"), 1, "missing key"},
-        DialogueCase{"EmptyFile", "caesar", "", caesar_dialogue("", "0", ""), 1, "missing key"},
+                     "key \"-\" is not a number"},
+        DialogueCase{"MissingKey", "caesar", "abc\n", caesar_dialogue("abc", "0", "abc"), 1, missing_key},
+        DialogueCase{"EmptyFile", "caesar", "", caesar_dialogue("", "0", ""), 1, missing_key},
         DialogueCase{"SpacesOnly", "caesar", "     \n5\n", caesar_dialogue("", "5", ""), 0, ""},
         DialogueCase{"NoInputFile", "caesar", std::nullopt, caesar_dialogue("", "0", ""), 1, no_file}),
     [](const auto &info) { return std::string(info.param.name); });
@@ -81,8 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
                     DialogueCase{"CarriageReturnSurvives", "vigenere", "zz\r\nb\r\n",
                                  vigenere_dialogue("zz\r", "b", "aa\r"), 0, ""},
                     DialogueCase{"KeyWithDigitIsRefused", "vigenere", "abc\nle2mon\n", head("abc", "le2mon"), 1,
-                                 "key must hold letters only"},
-                    DialogueCase{"EmptyKeyIsRefused", "vigenere", "abc\n", head("abc", ""), 1, "key is empty"},
+                                 "key \"le2mon\" must hold letters only"},
+                    DialogueCase{"EmptyKeyIsRefused", "vigenere", "abc\n", head("abc", ""), 1, missing_key},
                     DialogueCase{"EmptyKeyAndEmptyText", "vigenere", "\n", vigenere_dialogue("", "", ""), 0, ""},
                     DialogueCase{"NoInputFile", "vigenere", std::nullopt, vigenere_dialogue("", "", ""), 1, no_file}),
     [](const auto &info) { return std::string(info.param.name); });
@@ -101,12 +103,12 @@ INSTANTIATE_TEST_SUITE_P(
                      ""},
         DialogueCase{"EmptyText", "railfence", "\n3\n", railfence_dialogue("", "3", ""), 0, ""},
         DialogueCase{"ZeroRails", "railfence", "abc\n0\n", head("abc", "0"), 1,
-                     "the number of rails must be at least 1"},
+                     "the number of rails must be at least 1, not 0"},
         DialogueCase{"NegativeRails", "railfence", "abc\n-3\n", head("abc", "-3"), 1,
-                     "the number of rails must be at least 1"},
-        DialogueCase{"WordKey", "railfence", "abc\nthree\n", head("abc", "0"), 1, "key is not a number"},
+                     "the number of rails must be at least 1, not -3"},
+        DialogueCase{"WordKey", "railfence", "abc\nthree\n", head("abc", "0"), 1, "key \"three\" is not a number"},
         DialogueCase{"TooLargeIsClamped", "railfence", "abc\n3000000000\n",
-                     railfence_dialogue("abc", "2147483647", "ABC"), 1, "key is out of range"},
+                     railfence_dialogue("abc", "2147483647", "ABC"), 1, "key \"3000000000\" is out of range"},
         DialogueCase{"NoInputFile", "railfence", std::nullopt, head("", "0"), 1, no_file}),
     [](const auto &info) { return std::string(info.param.name); });
 
@@ -147,7 +149,10 @@ INSTANTIATE_TEST_SUITE_P(
 class OutputFolder : public testing::TestWithParam<const char *> {};
 
 TEST_P(OutputFolder, IsReportedAsAnError) {
-  const Outcome outcome = run_program(GetParam(), Scene{"abc\n3\n", "", true, false});
+  Scene scene;
+  scene.input_txt = "abc\n3\n";
+  scene.output_txt_is_folder = true;
+  const Outcome outcome = run_program(GetParam(), scene);
   EXPECT_EQ(outcome.signal, 0);
   EXPECT_EQ(outcome.status, 1);
   EXPECT_EQ(outcome.standard_error, std::string(GetParam()) + ": cannot create output.txt: Is a directory\n");

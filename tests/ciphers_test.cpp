@@ -87,9 +87,11 @@ TEST(Vigenere, EveryLetterKeyRestoresEveryByte) {
 TEST(Vigenere, KeyProblems) {
   EXPECT_EQ(vigenere::key_problem("lemon", "abc"), "");
   EXPECT_EQ(vigenere::key_problem("", ""), "");
-  EXPECT_EQ(vigenere::key_problem("", "a"), "key is empty");
-  for (const char *key : {"le2mon", "|", "}", "~", "\x7f", "\xe9", "a-b"})
-    EXPECT_EQ(vigenere::key_problem(key, "a"), "key must hold letters only") << key;
+  EXPECT_EQ(vigenere::key_problem("", "a"), "missing key: input.txt has no key after its text line");
+  for (const auto &[key, shown] : {std::pair{"le2mon", "le2mon"}, std::pair{"|", "|"}, std::pair{"}", "}"},
+                                   std::pair{"~", "~"}, std::pair{"\x7f", "\\x7f"}, std::pair{"\xe9", "\\xe9"},
+                                   std::pair{"a-b", "a-b"}})
+    EXPECT_EQ(vigenere::key_problem(key, "a"), "key \"" + std::string(shown) + "\" must hold letters only") << key;
 }
 
 // The rails filled by walking the zig-zag one step per character.

@@ -23,7 +23,9 @@ class Console : public testing::TestWithParam<ConsoleCase> {};
 
 TEST_P(Console, WritesTheExpectedBytes) {
   const ConsoleCase &c = GetParam();
-  const Outcome outcome = run_program(c.program, Scene{std::nullopt, c.input, false, false});
+  Scene scene;
+  scene.standard_input = c.input;
+  const Outcome outcome = run_program(c.program, scene);
   EXPECT_EQ(outcome.signal, 0);
   EXPECT_EQ(outcome.status, c.status);
   EXPECT_EQ(outcome.standard_output, c.output);
@@ -90,17 +92,17 @@ INSTANTIATE_TEST_SUITE_P(
         ConsoleCase{"NotAPrime", "dh_exchange", "2 3 15 2", exchange("4", "8", "4", "4"), 0,
                     "dh_exchange: warning: 15 is not a prime\n"},
         ConsoleCase{"FirstNumberUnreadable", "dh_exchange", "x 3 23 5", first_prompt, 1,
-                    "dh_exchange: A's private number is not a number\n"},
+                    "dh_exchange: A's private number \"x\" is not a number\n"},
         ConsoleCase{"SecondNumberOutOfRange", "dh_exchange", "3 99999999999 23 5", first_prompt, 1,
-                    "dh_exchange: B's private number is out of range\n"},
+                    "dh_exchange: B's private number \"99999999999\" is out of range\n"},
         ConsoleCase{"InputEndsEarly", "dh_exchange", "3 4 23", both_prompts, 1,
                     "dh_exchange: input ended before the primitive root\n"},
         ConsoleCase{"NegativePrivateNumber", "dh_exchange", "3 -4 23 5", both_prompts, 1,
-                    "dh_exchange: a private number must not be negative\n"},
+                    "dh_exchange: B's private number must not be negative\n"},
         ConsoleCase{"PrimeBelowTwo", "dh_exchange", "3 4 1 5", both_prompts, 1,
-                    "dh_exchange: the prime must be at least 2\n"},
+                    "dh_exchange: the prime must be at least 2, not 1\n"},
         ConsoleCase{"PrimeZero", "dh_exchange", "3 4 0 5", both_prompts, 1,
-                    "dh_exchange: the prime must be at least 2\n"}),
+                    "dh_exchange: the prime must be at least 2, not 0\n"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,23 +1,23 @@
 #include "run.hpp"
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
+
+#include "spawn.hpp"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 fs::path make_temp_folder() {
-  std::string pattern = (fs::temp_directory_path() / "crypto-test-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  return pattern;
+  static std::mt19937_64 random(std::random_device{}());
+  for (;;) {
+    const fs::path path = fs::temp_directory_path() / ("crypto-test-" + std::to_string(random()));
+    if (fs::create_directory(path)) return path;
+  }
 }
 
 void write_file(const fs::path &path, const std::string &bytes) { std::ofstream(path, std::ios::binary) << bytes; }
@@ -29,36 +29,37 @@ std::string read_file(const fs::path &path) {
 
 }  // namespace
 
+std::string program_path(const std::string &program) {
+#ifdef _WIN32
+  return std::string(BIN_DIR) + "/" + program + ".exe";
+#else
+  return std::string(BIN_DIR) + "/" + program;
+#endif
+}
+
 Outcome run_program(const std::string &program, const Scene &scene) {
   const fs::path work = make_temp_folder();   // the program's working folder
   const fs::path pipes = make_temp_folder();  // its console streams, kept apart
-  if (scene.input_txt) write_file(work / "input.txt", *scene.input_txt);
+  if (scene.input_txt) write_file(work / "input.txt", **scene.input_txt);
+  if (scene.output_txt) write_file(work / "output.txt", *scene.output_txt);
   if (scene.output_txt_is_folder) fs::create_directory(work / "output.txt");
+  if (scene.output_txt_is_full) fs::create_symlink("/dev/full", work / "output.txt");
   if (scene.input_txt_is_folder) fs::create_directory(work / "input.txt");
-  write_file(pipes / "stdin", scene.standard_input);
-
-  const std::string binary = std::string(BIN_DIR) + "/" + program;
-  const pid_t child = fork();
-  if (child == 0) {
-    const int in = open((pipes / "stdin").c_str(), O_RDONLY);
-    const int out = open((pipes / "stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int err = open((pipes / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (in < 0 || out < 0 || err < 0 || chdir(work.c_str()) != 0) _exit(127);
-    dup2(in, 0);
-    dup2(out, 1);
-    dup2(err, 2);
-    execl(binary.c_str(), program.c_str(), static_cast<char *>(nullptr));
-    _exit(127);
-  }
-  int wait_status = 0;
-  waitpid(child, &wait_status, 0);
+  if (scene.standard_input_is_folder)
+    fs::create_directory(pipes / "stdin");
+  else
+    write_file(pipes / "stdin", *scene.standard_input);
 
   Outcome outcome;
-  if (WIFEXITED(wait_status)) outcome.status = WEXITSTATUS(wait_status);
-  if (WIFSIGNALED(wait_status)) outcome.signal = WTERMSIG(wait_status);
+  const Ended ended = spawn_and_wait({program_path(program), scene.arguments, work.string(),
+                                      (pipes / "stdin").string(), (pipes / "stdout").string(),
+                                      (pipes / "stderr").string()});
+  outcome.status = ended.status;
+  outcome.signal = ended.signal;
   outcome.standard_output = read_file(pipes / "stdout");
   outcome.standard_error = read_file(pipes / "stderr");
-  if (fs::is_regular_file(work / "output.txt")) outcome.output_txt = read_file(work / "output.txt");
+  if (!scene.output_txt_is_full && fs::is_regular_file(work / "output.txt"))
+    outcome.output_txt = read_file(work / "output.txt");
   fs::remove_all(work);
   fs::remove_all(pipes);
   return outcome;

@@ -1,0 +1,103 @@
+#include "spawn.hpp"
+
+#include <stdexcept>
+
+#ifdef _WIN32
+
+#include <windows.h>
+
+namespace {
+
+std::wstring wide(const std::string &text) {
+  if (text.empty()) return {};
+  const int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring out(static_cast<std::size_t>(n), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n);
+  return out;
+}
+
+// Quoted as the C runtime splits a command line.
+std::wstring quoted(const std::wstring &argument) {
+  std::wstring out = L"\"";
+  std::size_t backslashes = 0;
+  for (const wchar_t c : argument) {
+    if (c == L'\\') {
+      ++backslashes;
+      continue;
+    }
+    out.append(c == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
+    backslashes = 0;
+    out += c;
+  }
+  out.append(2 * backslashes, L'\\');
+  return out + L"\"";
+}
+
+HANDLE open_inherited(const std::string &path, bool write) {
+  SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  return CreateFileW(wide(path).c_str(), write ? GENERIC_WRITE : GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                     &inherit, write ? CREATE_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+}  // namespace
+
+Ended spawn_and_wait(const Launch &launch) {
+  std::wstring command = quoted(wide(launch.program));
+  for (const std::string &argument : launch.arguments) command += L" " + quoted(wide(argument));
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = open_inherited(launch.standard_input, false);
+  startup.hStdOutput = open_inherited(launch.standard_output, true);
+  startup.hStdError = open_inherited(launch.standard_error, true);
+  PROCESS_INFORMATION process{};
+  const std::wstring folder = wide(launch.folder);
+  const bool started = CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, folder.c_str(),
+                                      &startup, &process) != 0;
+  for (HANDLE h : {startup.hStdInput, startup.hStdOutput, startup.hStdError})
+    if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+  if (!started) throw std::runtime_error("cannot start " + launch.program);
+  WaitForSingleObject(process.hProcess, INFINITE);
+  DWORD code = 0;
+  GetExitCodeProcess(process.hProcess, &code);
+  CloseHandle(process.hProcess);
+  CloseHandle(process.hThread);
+  return {static_cast<int>(code), 0};
+}
+
+#else
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char **environ;
+
+Ended spawn_and_wait(const Launch &launch) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  // Standard input is opened as a directory would be too (a test of read errors).
+  posix_spawn_file_actions_addopen(&actions, 0, launch.standard_input.c_str(), O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, launch.standard_output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, launch.standard_error.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addchdir_np(&actions, launch.folder.c_str());
+
+  std::vector<std::string> words = {launch.program};
+  words.insert(words.end(), launch.arguments.begin(), launch.arguments.end());
+  std::vector<char *> argv;
+  for (std::string &word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+
+  pid_t child = 0;
+  const int failed = posix_spawn(&child, launch.program.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (failed != 0) throw std::runtime_error("cannot start " + launch.program);
+  int wait_status = 0;
+  waitpid(child, &wait_status, 0);
+  Ended ended;
+  if (WIFEXITED(wait_status)) ended.status = WEXITSTATUS(wait_status);
+  if (WIFSIGNALED(wait_status)) ended.signal = WTERMSIG(wait_status);
+  return ended;
+}
+
+#endif
