@@ -54,6 +54,51 @@ TEST(ShiftLetters, PortableAndAvx2AgreeWithTheByteRule) {
   EXPECT_EQ(avx2, expected);
 }
 
+// Plain letters with fixed answers, in lengths around the vector widths,
+// so that a build which skips or repeats the last bytes shows.
+struct FixedShift {
+  const char *name;
+  std::string text;
+  std::vector<std::uint8_t> shifts;
+  std::string expected;
+};
+
+void PrintTo(const FixedShift &c, std::ostream *os) { *os << c.name; }
+
+class FixedShifts : public testing::TestWithParam<FixedShift> {};
+
+TEST_P(FixedShifts, PortableBuild) {
+  std::string text = GetParam().text;
+  shift_letters_portable(text, GetParam().shifts);
+  EXPECT_EQ(text, GetParam().expected);
+}
+
+TEST_P(FixedShifts, Avx2Build) {
+  if (!have_avx2()) GTEST_SKIP() << "no AVX2 on this processor";
+  std::string text = GetParam().text;
+  shift_letters_avx2(text, GetParam().shifts);
+  EXPECT_EQ(text, GetParam().expected);
+}
+
+std::string cycle(const std::string &letters, std::size_t length) {
+  std::string out;
+  while (out.size() < length) out += letters;
+  out.resize(length);
+  return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FixedShifts,
+    testing::Values(FixedShift{"Abc", "abc", {1}, "bcd"}, FixedShift{"OneLetter", "z", {1}, "a"},
+                    FixedShift{"Vigenere", "attackatdawn", {11, 4, 12, 14, 13}, "lxfopvefrnhr"},
+                    FixedShift{"Length31", cycle("abcdefghijklmnopqrstuvwxyz", 31), {25},
+                               cycle("zabcdefghijklmnopqrstuvwxy", 31)},
+                    FixedShift{"Length32", cycle("xyz", 32), {3}, cycle("abc", 32)},
+                    FixedShift{"Length33", cycle("XYZ", 33), {3}, cycle("ABC", 33)},
+                    FixedShift{"Length65", cycle("hello", 65), {13}, cycle("uryyb", 65)},
+                    FixedShift{"Length4097", cycle("ab", 4097), {1, 2}, cycle("bd", 4097)}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 TEST(ShiftLetters, ByteRule) {
   EXPECT_EQ(shift_byte('a', 1), 'b');
   EXPECT_EQ(shift_byte('z', 1), 'a');

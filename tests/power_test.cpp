@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
 
 #include "power.hpp"
 
@@ -20,6 +21,19 @@ struct PowerCase {
   std::int64_t base, exponent, modulus, expected;
 };
 
+// A readable, stable name: base, exponent and modulus, as in 2_5_23.
+std::string name_of(const PowerCase &c) {
+  std::string name;
+  for (const std::int64_t n : {c.base, c.exponent, c.modulus}) {
+    std::string number = std::to_string(n);
+    if (n < 0) number.replace(0, 1, "minus");
+    name += (name.empty() ? "" : "_") + number;
+  }
+  return name;
+}
+
+void PrintTo(const PowerCase &c, std::ostream *os) { *os << name_of(c); }
+
 class Powers : public testing::TestWithParam<PowerCase> {};
 
 TEST_P(Powers, GiveTheTruncatingRemainder) {
@@ -35,7 +49,8 @@ INSTANTIATE_TEST_SUITE_P(Table, Powers,
                                          PowerCase{0, 5, 23, 0}, PowerCase{-2, 3, 7, -1},  // the power's sign
                                          PowerCase{-2, 2, 7, 4}, PowerCase{-7, 3, 7, 0},
                                          PowerCase{2147483647, 2147483647, 2147483629, 629097},
-                                         PowerCase{-2147483648LL, 3, 2147483647, -1}));
+                                         PowerCase{-2147483648LL, 3, 2147483647, -1}),
+                         [](const auto &info) { return name_of(info.param); });
 
 TEST(Power, AgreesWithOneMultiplicationAtATime) {
   std::mt19937_64 random(9);

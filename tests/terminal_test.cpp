@@ -1,0 +1,125 @@
+// The console programs at a terminal, through a pseudo-terminal: the end of
+// input (Ctrl-D) is pressed once, and is final. A program that went on
+// reading after it would wait for the line typed after it, or take it as
+// its next value; it must instead end at once, without reading again.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <pty.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+
+#include "run.hpp"
+
+extern char **environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Typing {
+  const char *name;
+  const char *program;
+  std::string typed;  // \x04 is Ctrl-D
+  std::string standard_output;
+  std::string standard_error;
+  int status;
+};
+
+void PrintTo(const Typing &c, std::ostream *os) { *os << c.name; }
+
+std::string read_file(const fs::path &path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class AtATerminal : public testing::TestWithParam<Typing> {};
+
+TEST_P(AtATerminal, OneEndOfInputEndsIt) {
+  const Typing &c = GetParam();
+  const fs::path out = fs::temp_directory_path() / ("terminal-" + std::to_string(getpid()));
+  fs::create_directory(out);
+  int master = -1, terminal = -1;
+  ASSERT_EQ(openpty(&master, &terminal, nullptr, nullptr, nullptr), 0);
+
+  // Standard input is the terminal; what the program writes goes to files.
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, terminal, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, (out / "stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, (out / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addclose(&actions, master);
+  posix_spawn_file_actions_addclose(&actions, terminal);
+  const std::string path = program_path(c.program);
+  std::string name = c.program;
+  char *argv[] = {name.data(), nullptr};
+  pid_t child = 0;
+  ASSERT_EQ(posix_spawn(&child, path.c_str(), &actions, nullptr, argv, environ), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  close(terminal);
+
+  // Typed, then a line more, which the ended program must never take.
+  const std::string keys = c.typed + "999 tail\n";
+  ASSERT_EQ(write(master, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+
+  int wait_status = 0;
+  bool ended = false;
+  for (int waited = 0; waited < 500 && !ended; ++waited) {
+    ended = waitpid(child, &wait_status, WNOHANG) == child;
+    if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  if (!ended) {
+    kill(child, SIGKILL);
+    waitpid(child, &wait_status, 0);
+  }
+  close(master);
+  EXPECT_TRUE(ended) << "still reading after the end of input";
+  EXPECT_TRUE(WIFEXITED(wait_status));
+  EXPECT_EQ(WEXITSTATUS(wait_status), c.status);
+  EXPECT_EQ(read_file(out / "stdout"), c.standard_output);
+  EXPECT_EQ(read_file(out / "stderr"), c.standard_error);
+  fs::remove_all(out);
+}
+
+const std::string digest_prompt = "Enter the message\n";
+const std::string empty_digest =
+    "cf83e1357eefb8bdf1542850d66d8007d620e4050b5715dc83f4a921d36ce9ce47d0d13c5d85f2b0ff8318d2877eec2f63b931bd47417a81a5"
+    "38327af927da3e";
+const std::string abc_digest =
+    "ddaf35a193617abacc417349ae20413112e6fa4e89a97ea20a9eeee64b55d39a2192992a274fc1a836ba3c23a3feebbd454d4423643ce80e2a"
+    "9ac94fa54ca49f";
+const std::string alphabetical = "abcde\nfghik\nlmnop\nqrstu\nvwxyz\n";
+const std::string monarchy = "monar\nchybd\nefgik\nlpqst\nuvwxz\n";
+const std::string first_prompt = "Enter the privateNumber of A and B respectively \n";
+const std::string both_prompts = first_prompt + "Enter a prime Number and a primitive root \n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, AtATerminal,
+    testing::Values(
+        Typing{"Sha512AtFirstPrompt", "sha512", "\x04", digest_prompt + empty_digest, "", 0},
+        Typing{"Sha512AfterAWholeLine", "sha512", "abc\n\x04", digest_prompt + abc_digest, "", 0},
+        Typing{"Sha512AfterAPartialLine", "sha512", "abc\x04\x04", digest_prompt + abc_digest, "", 0},
+        Typing{"PlayfairEncAtFirstPrompt", "playfair_enc", "\x04", alphabetical + "Encryption of above input: \n", "",
+               0},
+        Typing{"PlayfairEncAfterAWholeLine", "playfair_enc", "monarchy\n\x04",
+               monarchy + "Encryption of above input: \n", "", 0},
+        Typing{"PlayfairEncAfterAPartialLine", "playfair_enc", "monarchy balloon\x04\x04",
+               monarchy + "b-a l-x l-o o-n Encryption of above input: ibsupmna\n", "", 0},
+        Typing{"DhExchangeAtFirstPrompt", "dh_exchange", "\x04", first_prompt,
+               "dh_exchange: input ended before A's private number\n", 1},
+        Typing{"DhExchangeAfterAWholeLine", "dh_exchange", "6\n\x04", first_prompt,
+               "dh_exchange: input ended before B's private number\n", 1},
+        Typing{"DhExchangeAfterAPartialLine", "dh_exchange", "6 15 23\x04\x04", both_prompts,
+               "dh_exchange: input ended before the primitive root\n", 1}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+}  // namespace
