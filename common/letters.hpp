@@ -78,26 +78,29 @@ inline std::uint64_t same_as_next(const char *letters, std::size_t count) {
   return same;
 }
 
-// One bit a letter: set at k when a filler goes after letters[k], that is
-// where a pair starts at k and letters[k + 1] is the same letter. Pairs start
-// at even places up to the first such k, at odd ones after it, and so on, so
-// only neighbours that are the same letter need a closer look: they are found
-// 64 places at a time as a bit mask, which costs little when they are rare.
-inline std::vector<std::uint64_t> filler_marks(std::string_view letters) {
+// Calls visit(w, marks) for each block of 64 letters that has a filler in
+// it: bit j of marks is set when a filler goes after letters[64w + j], that
+// is where a pair starts there and the next letter is the same one. Pairs
+// start at even places up to the first such place, at odd ones after it, and
+// so on, so only neighbours that are the same letter need a closer look:
+// they are found 64 places at a time as a bit mask, which costs little when
+// they are rare. The marks are made again for each walk rather than stored.
+template <class Visit>
+void for_each_filler_block(std::string_view letters, Visit visit) {
   const std::size_t n = letters.size();
-  std::vector<std::uint64_t> marks((n + 63) / 64);
   std::uint64_t starts = 0x5555555555555555;  // bit j stands for place 64w + j
   for (std::size_t w = 0; 64 * w + 1 < n; ++w) {
     const std::size_t base = 64 * w;
     std::uint64_t same = same_as_next(letters.data() + base, std::min<std::size_t>(64, n - 1 - base));
+    std::uint64_t marks = 0;
     for (std::uint64_t hits = same & starts; hits != 0; hits = same & starts) {
       const std::uint64_t first = hits & -hits;
-      marks[w] |= first;
+      marks |= first;
       starts = ~starts;                // the next pair starts right after the filler
       same &= ~(first | (first - 1));  // look only past this place
     }
+    if (marks != 0) visit(w, marks);
   }
-  return marks;
 }
 
 // Letters in pairs, with a filler mask of one bit a pair, set when the pair's
@@ -108,41 +111,42 @@ struct Pairs {
 
   [[nodiscard]] std::size_t size() const { return text.size() / 2; }
   [[nodiscard]] bool is_filler(std::size_t pair) const { return (filler[pair / 64] >> (pair % 64) & 1) != 0; }
-  void mark_filler(std::size_t pair) { filler[pair / 64] |= std::uint64_t{1} << (pair % 64); }
+  void mark_filler(std::size_t pair) {
+    if (pair / 64 >= filler.size()) filler.resize(pair / 64 + 1);
+    filler[pair / 64] |= std::uint64_t{1} << (pair % 64);
+  }
 };
 
 // Pairs the letters: a pair takes the next letter unless it is the same one,
 // or there is none; then filler_after(letter) stands in, and the letter's
-// twin opens the next pair. The letters are copied 64 at a time; after each
-// filler, the rest of the 64 is copied again one place further along.
+// twin opens the next pair. The letters are copied in runs from one filler
+// to the next, into room for a filler after every letter, the most there
+// can be: the pages of that room that are never written cost nothing.
 template <class FillerAfter>
 Pairs pair_up(std::string_view letters, FillerAfter filler_after) {
   const std::size_t n = letters.size();
-  const std::vector<std::uint64_t> marks = filler_marks(letters);
-  std::size_t fillers = 0;
-  for (const std::uint64_t word : marks) fillers += static_cast<std::size_t>(std::popcount(word));
-  const std::size_t length = n + fillers + (n + fillers) % 2;  // a last single letter takes one more
-
-  Pairs pairs{Text(), std::vector<std::uint64_t>((length / 2 + 63) / 64)};
-  pairs.text.resize_for_overwrite(length);
+  Pairs pairs;
+  pairs.text.reserve(2 * n);
   char *const out = pairs.text.data();
-  std::size_t shift = 0;  // fillers written so far
-  for (std::size_t w = 0; w < marks.size(); ++w) {
-    const std::size_t base = 64 * w;
-    const std::size_t end = std::min(n, base + 64);
-    std::memcpy(out + base + shift, letters.data() + base, end - base);
-    for (std::uint64_t bits = marks[w]; bits != 0; bits &= bits - 1) {
-      const std::size_t k = base + static_cast<std::size_t>(std::countr_zero(bits));
-      ++shift;
-      std::memcpy(out + k + 1 + shift, letters.data() + k + 1, end - (k + 1));
-      out[k + shift] = filler_after(letters[k]);
-      pairs.mark_filler((k + shift) / 2);
-    }
+  std::size_t copied = 0;  // letters copied so far
+  std::size_t shift = 0;   // fillers written so far
+  const auto add_filler_after = [&](std::size_t k) {
+    std::memcpy(out + copied + shift, letters.data() + copied, k + 1 - copied);
+    copied = k + 1;
+    out[k + 1 + shift] = filler_after(letters[k]);
+    pairs.mark_filler((k + 1 + shift) / 2);
+    ++shift;
+  };
+  for_each_filler_block(letters, [&](std::size_t w, std::uint64_t marks) {
+    for (; marks != 0; marks &= marks - 1) add_filler_after(64 * w + static_cast<std::size_t>(std::countr_zero(marks)));
+  });
+  if ((n + shift) % 2 == 1) {
+    add_filler_after(n - 1);  // a last single letter
+  } else if (copied < n) {
+    std::memcpy(out + copied + shift, letters.data() + copied, n - copied);
   }
-  if (length > n + fillers) {
-    out[length - 1] = filler_after(letters[n - 1]);
-    pairs.mark_filler(length / 2 - 1);
-  }
+  pairs.text.resize_for_overwrite(n + shift);
+  pairs.filler.resize((pairs.size() + 63) / 64);
   return pairs;
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 
 #ifdef _WIN32
@@ -43,7 +45,13 @@ std::optional<std::size_t> remaining_size(int fd) {
 
 void widen_pipe(int) {}
 
-void prefer_huge_pages(void *, std::size_t) {}
+void *allocate_pages(std::size_t size) { return std::malloc(size); }
+
+void release_pages(void *memory, std::size_t) { std::free(memory); }
+
+void *grow_pages(void *memory, std::size_t, std::size_t, std::size_t new_size) {
+  return std::realloc(memory, new_size);
+}
 
 #else
 
@@ -79,17 +87,41 @@ void widen_pipe(int fd) {
 #endif
 }
 
-void prefer_huge_pages(void *memory, std::size_t size) {
+constexpr std::size_t huge = std::size_t{2} << 20;
+
+std::size_t whole_huge_pages(std::size_t size) { return (size + huge - 1) / huge * huge; }
+
+// A mapping of whole huge pages at a huge-page boundary, so that the hint
+// covers all of it and the first touch of each 2 MiB brings a huge page.
+void *allocate_pages(std::size_t size) {
+  const std::size_t length = whole_huge_pages(size);
+  void *const mapped = mmap(nullptr, length + huge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapped == MAP_FAILED) return nullptr;
+  // Over-mapped by one huge page; the parts outside the boundaries go back.
+  const auto start = reinterpret_cast<std::uintptr_t>(mapped);
+  const std::uintptr_t aligned = (start + huge - 1) & ~(huge - 1);
+  if (aligned > start) munmap(mapped, aligned - start);
+  munmap(reinterpret_cast<void *>(aligned + length), start + huge - aligned);
 #ifdef MADV_HUGEPAGE
-  // Only whole huge pages inside the memory can be given.
-  constexpr std::uintptr_t huge = std::uintptr_t{2} << 20;
-  const auto begin = (reinterpret_cast<std::uintptr_t>(memory) + huge - 1) & ~(huge - 1);
-  const auto end = (reinterpret_cast<std::uintptr_t>(memory) + size) & ~(huge - 1);
-  if (begin < end) madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
-#else
-  (void)memory;
-  (void)size;
+  madvise(reinterpret_cast<void *>(aligned), length, MADV_HUGEPAGE);
 #endif
+  return reinterpret_cast<void *>(aligned);
+}
+
+void release_pages(void *memory, std::size_t size) { munmap(memory, whole_huge_pages(size)); }
+
+void *grow_pages(void *memory, std::size_t size, std::size_t used, std::size_t new_size) {
+  void *const grown = allocate_pages(new_size);
+  if (grown == nullptr) return nullptr;
+#ifdef MREMAP_FIXED
+  // The old pages are moved, not copied: their page-table entries go to the
+  // start of the new mapping, huge pages whole since both lie on boundaries.
+  if (mremap(memory, whole_huge_pages(size), whole_huge_pages(size), MREMAP_MAYMOVE | MREMAP_FIXED, grown) != MAP_FAILED)
+    return grown;
+#endif
+  std::memcpy(grown, memory, used);
+  release_pages(memory, size);
+  return grown;
 }
 
 #endif

@@ -29,8 +29,15 @@ std::optional<std::size_t> remaining_size(int fd);
 // saves most of the switches between writer and reader. Only a hint.
 void widen_pipe(int fd);
 
-// Asks the system to back this memory with huge pages, so that touching it
-// costs one fault per 2 MiB rather than per 4 KiB. Only a hint.
-void prefer_huge_pages(void *memory, std::size_t size);
+// Fresh memory for a large buffer, straight from the system, not zeroed by
+// the program; nullptr when there is none. Where the system offers huge
+// pages they are asked for, so that the first touch costs one page fault
+// per 2 MiB rather than per 4 KiB.
+void *allocate_pages(std::size_t size);
+void release_pages(void *memory, std::size_t size);
+// Memory from allocate_pages made larger, its first `used` bytes kept; the
+// old memory is released. nullptr, with the old memory kept, when there is
+// none.
+void *grow_pages(void *memory, std::size_t size, std::size_t used, std::size_t new_size);
 
 }  // namespace platform
