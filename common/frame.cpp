@@ -42,12 +42,15 @@ Text strip(Text text) {
   return text;
 }
 
-Dialogue::Dialogue(std::string_view program) : program_(program), in_(nullptr) {
-  const FileStatus status = file();
-  fail(status.input_error);
-  fail(status.output_error);
-  if (status.input_error.empty()) in_ = Input(stdin);
-  if (status.output_error.empty()) out_ = Output(stdout);
+// The streams are bound first of all; one that failed to bind reads as
+// empty or drops what is written to it.
+Dialogue::Dialogue(std::string_view program)
+    : program_(program),
+      status_(file()),
+      out_(status_.output_error.empty() ? stdout : nullptr),
+      in_(status_.input_error.empty() ? stdin : nullptr) {
+  fail(status_.input_error);
+  fail(status_.output_error);
 }
 
 void Dialogue::write(std::string_view bytes) { out_.write(bytes); }

@@ -55,7 +55,8 @@ class Dialogue {
 
   std::string program_;
   std::string problem_;
-  Output out_{nullptr};
+  FileStatus status_;
+  Output out_;
   Input in_;
 };
 

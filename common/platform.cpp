@@ -35,6 +35,14 @@ std::size_t read(int fd, char *into, std::size_t size, int &error) {
   return 0;
 }
 
+std::size_t write(int fd, const char *from, std::size_t size, int &error) {
+  const auto count = static_cast<unsigned>(std::min<std::size_t>(size, 1U << 30));
+  const int wrote = _write(fd, from, count);
+  if (wrote > 0) return static_cast<std::size_t>(wrote);
+  error = wrote < 0 ? errno : ENOSPC;
+  return 0;
+}
+
 std::optional<std::size_t> remaining_size(int fd) {
   struct _stati64 st {};
   if (_fstati64(fd, &st) != 0 || (st.st_mode & _S_IFMT) != _S_IFREG) return std::nullopt;
@@ -67,6 +75,16 @@ std::size_t read(int fd, char *into, std::size_t size, int &error) {
       error = errno;
       return 0;
     }
+  }
+}
+
+std::size_t write(int fd, const char *from, std::size_t size, int &error) {
+  for (;;) {
+    const ssize_t wrote = ::write(fd, from, size);
+    if (wrote > 0) return static_cast<std::size_t>(wrote);
+    if (wrote < 0 && errno == EINTR) continue;
+    error = wrote < 0 ? errno : ENOSPC;
+    return 0;
   }
 }
 

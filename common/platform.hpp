@@ -21,6 +21,10 @@ void binary(std::FILE *stream);
 // system's error number in `error`.
 std::size_t read(int fd, char *into, std::size_t size, int &error);
 
+// One write of up to size bytes; returns how many were written, 0 on
+// failure with the system's error number in `error`.
+std::size_t write(int fd, const char *from, std::size_t size, int &error);
+
 // The bytes still to come when fd is a regular file; nothing for a pipe or
 // a console, whose size is not known beforehand.
 std::optional<std::size_t> remaining_size(int fd);

@@ -43,13 +43,39 @@ std::optional<int> command_line(int argc, char **argv, const About &about) {
   return report(about.name, "unexpected argument " + quote(unexpected) + " (it takes none; try --help)");
 }
 
+namespace {
+
+constexpr std::size_t output_buffer = 1 << 18;
+
+}  // namespace
+
+Output::Output(std::FILE *stream) {
+  if (stream == nullptr) return;
+  std::fflush(stream);  // anything the stream holds comes first
+  fd_ = platform::descriptor(stream);
+  buffer_ = std::make_unique_for_overwrite<char[]>(output_buffer);
+}
+
 void Output::write(std::string_view bytes) {
-  if (stream_ == nullptr || bytes.empty()) return;
-  if (std::fwrite(bytes.data(), 1, bytes.size(), stream_) != bytes.size() && error_ == 0) error_ = errno;
+  if (fd_ < 0) return;
+  if (used_ + bytes.size() > output_buffer) flush();
+  if (bytes.size() >= output_buffer) {
+    put(bytes);
+    return;
+  }
+  std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
+  used_ += bytes.size();
 }
 
 void Output::flush() {
-  if (stream_ != nullptr && std::fflush(stream_) != 0 && error_ == 0) error_ = errno;
+  if (fd_ < 0 || used_ == 0) return;
+  put({buffer_.get(), used_});
+  used_ = 0;
+}
+
+// After a failed write nothing more is written: the first reason stands.
+void Output::put(std::string_view bytes) {
+  while (!bytes.empty() && error_ == 0) bytes.remove_prefix(platform::write(fd_, bytes.data(), bytes.size(), error_));
 }
 
 int report(std::string_view name, std::string_view problem) {

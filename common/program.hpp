@@ -3,7 +3,9 @@
 // and the one error line.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -19,22 +21,30 @@ struct About {
 // the dialogue is to go on.
 std::optional<int> command_line(int argc, char **argv, const About &about);
 
-// A standard stream written through, which keeps the reason of the first
-// write that fails (a full disk, say) for the error line.
+// Standard output, written straight to its file descriptor: small pieces
+// are gathered into large writes, large ones go whole. It keeps the reason
+// of the first write that fails (a full disk, say) for the error line.
 class Output {
  public:
-  explicit Output(std::FILE *stream) : stream_(stream) {}  // null drops all
+  explicit Output(std::FILE *stream);  // null drops all
+  Output(const Output &) = delete;
+  Output &operator=(const Output &) = delete;
+  ~Output() { flush(); }
 
   void write(std::string_view bytes);
   // Hands what is written so far to the system: a prompt must show before
   // the program waits for an answer.
   void flush();
-  // The errno of the first failed write or flush, or 0.
+  // The errno of the first failed write, or 0.
   [[nodiscard]] int error() const { return error_; }
 
  private:
-  std::FILE *stream_;
+  void put(std::string_view bytes);
+
+  int fd_ = -1;
   int error_ = 0;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t used_ = 0;
 };
 
 // Writes "name: problem" as one line on standard error; returns the exit

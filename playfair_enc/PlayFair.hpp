@@ -2,6 +2,7 @@
 // and j share one cell, the digraphs of the text, and their encryption.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -86,20 +87,21 @@ Text PlayFairEnc(std::string_view key, Text text, Show show) {
   keep_letters(text, square.left_out, square.left_out == 'i' ? 'j' : 'i');
   Pairs digraphs = pair_up(text, [](char letter) { return letter == 'x' ? 'z' : 'x'; });
 
-  // Listed as "a-b " for each digraph, a block at a time.
-  std::array<char, 1 << 14> block{};
-  std::size_t used = 0;
-  const char *const letters = digraphs.text.data();
-  for (std::size_t k = 0; k < digraphs.size(); ++k) {
-    const std::array<char, 4> listed = {letters[2 * k], '-', letters[2 * k + 1], ' '};
-    std::memcpy(block.data() + used, listed.data(), listed.size());
-    used += listed.size();
-    if (used == block.size()) {
-      show(std::string_view(block.data(), used));
-      used = 0;
+  // Listed as "a-b " for each digraph, a block at a time, in a loop plain
+  // enough for the compiler to run on vectors.
+  constexpr std::size_t per_block = 1 << 12;
+  std::array<char, 4 * per_block> block{};
+  for (std::size_t first = 0; first < digraphs.size(); first += per_block) {
+    const std::size_t count = std::min(per_block, digraphs.size() - first);
+    const char *const pair = digraphs.text.data() + 2 * first;
+    for (std::size_t k = 0; k < count; ++k) {
+      block[4 * k] = pair[2 * k];
+      block[4 * k + 1] = '-';
+      block[4 * k + 2] = pair[2 * k + 1];
+      block[4 * k + 3] = ' ';
     }
+    show(std::string_view(block.data(), 4 * count));
   }
-  show(std::string_view(block.data(), used));
 
   // Enciphered in place, each digraph by search; what search gives for each
   // pair of square letters is worked out once, so that a digraph costs a
