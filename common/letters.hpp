@@ -119,34 +119,40 @@ struct Pairs {
 
 // Pairs the letters: a pair takes the next letter unless it is the same one,
 // or there is none; then filler_after(letter) stands in, and the letter's
-// twin opens the next pair. The letters are copied in runs from one filler
-// to the next, into room for a filler after every letter, the most there
-// can be: the pages of that room that are never written cost nothing.
+// twin opens the next pair. Done in the letters' own buffer: first the
+// fillers' places are found and marked, then the buffer grows by their
+// number and the letters move up to their places, from the last to the
+// first, so that none is overwritten before it has moved.
 template <class FillerAfter>
-Pairs pair_up(std::string_view letters, FillerAfter filler_after) {
+Pairs pair_up(Text letters, FillerAfter filler_after) {
   const std::size_t n = letters.size();
   Pairs pairs;
-  pairs.text.reserve(2 * n);
-  char *const out = pairs.text.data();
-  std::size_t copied = 0;  // letters copied so far
-  std::size_t shift = 0;   // fillers written so far
-  const auto add_filler_after = [&](std::size_t k) {
-    std::memcpy(out + copied + shift, letters.data() + copied, k + 1 - copied);
-    copied = k + 1;
-    out[k + 1 + shift] = filler_after(letters[k]);
-    pairs.mark_filler((k + 1 + shift) / 2);
-    ++shift;
-  };
+  std::size_t fillers = 0;
   for_each_filler_block(letters, [&](std::size_t w, std::uint64_t marks) {
-    for (; marks != 0; marks &= marks - 1) add_filler_after(64 * w + static_cast<std::size_t>(std::countr_zero(marks)));
+    for (; marks != 0; marks &= marks - 1) {
+      const std::size_t k = 64 * w + static_cast<std::size_t>(std::countr_zero(marks));
+      pairs.mark_filler((k + 1 + fillers++) / 2);
+    }
   });
-  if ((n + shift) % 2 == 1) {
-    add_filler_after(n - 1);  // a last single letter
-  } else if (copied < n) {
-    std::memcpy(out + copied + shift, letters.data() + copied, n - copied);
+  if ((n + fillers) % 2 == 1) pairs.mark_filler((n + fillers++) / 2);  // after a last single letter
+  pairs.filler.resize((n + fillers + 127) / 128);
+
+  letters.resize_for_overwrite(n + fillers);
+  char *const text = letters.data();
+  std::size_t end = n + fillers;  // the letters from here on are in place
+  std::size_t below = fillers;    // fillers still to place below `end`
+  for (std::size_t w = pairs.filler.size(); w-- > 0;) {
+    for (std::uint64_t bits = pairs.filler[w]; bits != 0;) {
+      const int top = 63 - std::countl_zero(bits);  // the last filler pair left in this word
+      bits ^= std::uint64_t{1} << top;
+      const std::size_t at = 2 * (64 * w + static_cast<std::size_t>(top)) + 1;
+      std::memmove(text + at + 1, text + at + 1 - below, end - (at + 1));
+      --below;
+      text[at] = filler_after(text[at - 1 - below]);  // the letter before it, not moved yet
+      end = at;
+    }
   }
-  pairs.text.resize_for_overwrite(n + shift);
-  pairs.filler.resize((pairs.size() + 63) / 64);
+  pairs.text = std::move(letters);
   return pairs;
 }
 

@@ -57,7 +57,7 @@ PairTable Square::table(int step) const {
 
 Prepared prepare(Text text) {
   keep_letters(text, 'j', 'i');
-  return pair_up(text, [](char) { return 'x'; });
+  return pair_up(std::move(text), [](char) { return 'x'; });
 }
 
 Text drop_fillers(Prepared prepared) {

@@ -85,7 +85,7 @@ Text PlayFairEnc(std::string_view key, Text text, Show show) {
   // the twin. Upper case counts as lower case, other bytes are left out, and
   // the one of i and j without a cell is read as the other.
   keep_letters(text, square.left_out, square.left_out == 'i' ? 'j' : 'i');
-  Pairs digraphs = pair_up(text, [](char letter) { return letter == 'x' ? 'z' : 'x'; });
+  Pairs digraphs = pair_up(std::move(text), [](char letter) { return letter == 'x' ? 'z' : 'x'; });
 
   // Listed as "a-b " for each digraph, a block at a time, in a loop plain
   // enough for the compiler to run on vectors.
