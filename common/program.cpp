@@ -53,7 +53,7 @@ Output::Output(std::FILE *stream) {
   if (stream == nullptr) return;
   std::fflush(stream);  // anything the stream holds comes first
   fd_ = platform::descriptor(stream);
-  buffer_ = std::make_unique_for_overwrite<char[]>(output_buffer);
+  buffer_.reset(new char[output_buffer]);  // not zeroed: it is written before it is read
 }
 
 void Output::write(std::string_view bytes) {

@@ -1,10 +1,30 @@
 #include "spawn.hpp"
 
+#include <algorithm>
 #include <stdexcept>
 
 #ifdef _WIN32
 
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
+
+std::array<int, 2> make_pipe() {
+  std::array<int, 2> ends{};
+  if (_pipe(ends.data(), 1 << 16, _O_BINARY) != 0) throw std::runtime_error("cannot make a pipe");
+  return ends;
+}
+
+void write_and_close(int fd, std::string_view bytes, std::size_t piece) {
+  while (!bytes.empty()) {
+    const int wrote = _write(fd, bytes.data(), static_cast<unsigned>(std::min(piece, bytes.size())));
+    if (wrote <= 0) break;
+    bytes.remove_prefix(static_cast<std::size_t>(wrote));
+  }
+  _close(fd);
+}
+
+std::FILE *reading_stream(int fd) { return _fdopen(fd, "rb"); }
 
 namespace {
 
@@ -70,8 +90,26 @@ Ended spawn_and_wait(const Launch &launch) {
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 extern char **environ;
+
+std::array<int, 2> make_pipe() {
+  std::array<int, 2> ends{};
+  if (pipe(ends.data()) != 0) throw std::runtime_error("cannot make a pipe");
+  return ends;
+}
+
+void write_and_close(int fd, std::string_view bytes, std::size_t piece) {
+  while (!bytes.empty()) {
+    const ssize_t wrote = write(fd, bytes.data(), std::min(piece, bytes.size()));
+    if (wrote <= 0) break;
+    bytes.remove_prefix(static_cast<std::size_t>(wrote));
+  }
+  close(fd);
+}
+
+std::FILE *reading_stream(int fd) { return fdopen(fd, "r"); }
 
 Ended spawn_and_wait(const Launch &launch) {
   posix_spawn_file_actions_t actions;

@@ -1,8 +1,13 @@
-// Starts a program with its standard streams on files and waits for it:
-// posix_spawn on POSIX systems, CreateProcess on Windows.
+// What the tests ask of the operating system: starting a program with its
+// standard streams on files and waiting for it (posix_spawn on POSIX
+// systems, CreateProcess on Windows), and a pipe.
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct Launch {
@@ -18,3 +23,10 @@ struct Ended {
 };
 
 Ended spawn_and_wait(const Launch &launch);
+
+// A pipe's two ends as file descriptors: [0] reads, [1] writes.
+std::array<int, 2> make_pipe();
+// Writes the bytes in pieces of at most `piece`, then closes the end.
+void write_and_close(int fd, std::string_view bytes, std::size_t piece);
+// A stream that reads the descriptor.
+std::FILE *reading_stream(int fd);
