@@ -30,6 +30,7 @@ int answer(std::string_view name, std::string_view text) {
 std::optional<int> command_line(int argc, char **argv, const About &about) {
   platform::binary(stdin);
   platform::binary(stdout);
+  platform::binary(stderr);
   if (argc <= 1) return std::nullopt;
   const std::string_view first = argv[1];
   if (argc == 2 && first == "--help") {

@@ -31,6 +31,7 @@ class BadInputs : public testing::TestWithParam<BadInput> {};
 
 TEST_P(BadInputs, AreAnsweredAsDocumented) {
   const BadInput &c = GetParam();
+  if (!can_stage(c.scene)) GTEST_SKIP() << "this system cannot set the scene up";
   const Outcome outcome = run_program(c.program, c.scene);
   EXPECT_EQ(outcome.signal, 0);
   EXPECT_EQ(outcome.status, c.status);
@@ -79,8 +80,8 @@ std::string megabyte() { return std::string(1 << 20, 'a'); }
 Scene megabyte_file() { return file(Lazy(megabyte)); }
 const std::string nul_ff("a\0b\xff c", 6);
 
-const std::string unreadable = "cannot read input.txt: Is a directory";
-const std::string no_output = "cannot create output.txt: Is a directory";
+const std::string unreadable = folder_as_input;
+const std::string no_output = folder_as_output;
 const std::string full = "cannot write output.txt: No space left on device";
 const std::string stdin_unreadable = "cannot read standard input: Is a directory";
 const std::string rails = "the number of rails must be at least 1, not ";

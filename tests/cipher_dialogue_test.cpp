@@ -155,7 +155,7 @@ TEST_P(OutputFolder, IsReportedAsAnError) {
   const Outcome outcome = run_program(GetParam(), scene);
   EXPECT_EQ(outcome.signal, 0);
   EXPECT_EQ(outcome.status, 1);
-  EXPECT_EQ(outcome.standard_error, std::string(GetParam()) + ": cannot create output.txt: Is a directory\n");
+  EXPECT_EQ(outcome.standard_error, std::string(GetParam()) + ": " + folder_as_output + "\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(CipherPrograms, OutputFolder, testing::Values("caesar", "vigenere", "railfence", "playfair"));

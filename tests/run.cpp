@@ -37,6 +37,15 @@ std::string program_path(const std::string &program) {
 #endif
 }
 
+bool can_stage(const Scene &scene) {
+#ifdef _WIN32
+  return !scene.output_txt_is_full && !scene.standard_input_is_folder;
+#else
+  (void)scene;
+  return true;
+#endif
+}
+
 Outcome run_program(const std::string &program, const Scene &scene) {
   const fs::path work = make_temp_folder();   // the program's working folder
   const fs::path pipes = make_temp_folder();  // its console streams, kept apart

@@ -43,5 +43,9 @@ struct Outcome {
 
 Outcome run_program(const std::string &program, const Scene &scene);
 
+// Whether this system can set the scene up: Windows has no /dev/full, and
+// cannot give a folder as standard input.
+bool can_stage(const Scene &scene);
+
 // The path of a built program, with the platform's suffix.
 std::string program_path(const std::string &program);
