@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   const std::string text(reinterpret_cast<const char *>(data + 1 + key_size), size - 1 - key_size);
 
   std::string shown;
-  const std::string cipher = PlayFairEnc(key, text, [&](std::string_view piece) { shown += piece; });
+  const std::string cipher(PlayFairEnc(key, text, [&](std::string_view piece) { shown += piece; }).view());
   const std::string square = shown.substr(0, 30);
   const std::string list = shown.substr(30);
   if (list.size() % 4 != 0 || cipher.size() != list.size() / 2) std::abort();

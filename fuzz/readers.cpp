@@ -8,6 +8,7 @@
 
 #include "fuzz_input.hpp"
 #include "input.hpp"
+#include "quote.hpp"
 
 namespace {
 
@@ -31,9 +32,12 @@ struct Model {
     rest.remove_prefix(n);
     return text;
   }
+  // What an error line shows of the n bytes read: at most one past the cut.
+  static std::string seen(std::string_view read) { return std::string(read.substr(0, quoted_length + 1)); }
+
   Number number() {
     skip_space();
-    if (rest.empty()) return {0, NumberError::missing};
+    if (rest.empty()) return {0, NumberError::missing, ""};
     std::size_t n = 0;
     const bool negative = rest[0] == '-';
     if (rest[0] == '+' || rest[0] == '-') n = 1;
@@ -41,14 +45,18 @@ struct Model {
     long double value = 0;
     while (n < rest.size() && rest[n] >= '0' && rest[n] <= '9') value = value * 10 + (rest[n++] - '0');
     if (n == first_digit) {
+      // The rest of the word is read for the error line, as far as it shows.
+      while (n < rest.size() && n <= quoted_length && !is_space(static_cast<unsigned char>(rest[n]))) ++n;
+      const Number number{0, NumberError::not_a_number, seen(rest.substr(0, n))};
       rest.remove_prefix(n);
-      return {0, NumberError::not_a_number};
+      return number;
     }
+    const std::string digits = seen(rest.substr(0, n));
     rest.remove_prefix(n);
     if (negative) value = -value;
-    if (value > 2147483647.0L) return {2147483647, NumberError::out_of_range};
-    if (value < -2147483648.0L) return {-2147483647 - 1, NumberError::out_of_range};
-    return {static_cast<std::int32_t>(value), NumberError::none};
+    if (value > 2147483647.0L) return {2147483647, NumberError::out_of_range, digits};
+    if (value < -2147483648.0L) return {-2147483647 - 1, NumberError::out_of_range, digits};
+    return {static_cast<std::int32_t>(value), NumberError::none, digits};
   }
 };
 
@@ -72,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
       case 2: {
         const Number got = read_number(in);
         const Number want = model.number();
-        if (got.value != want.value || got.error != want.error) std::abort();
+        if (got.value != want.value || got.error != want.error || got.seen != want.seen) std::abort();
         break;
       }
     }

@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
   const std::int32_t rails = key == INT32_MIN ? 1 : std::max(1, key < 0 ? -key : key);
   for (const std::int32_t r : {rails, rails % 64 + 1}) {
-    const std::string cipher = railfence::encrypt(text, r);
+    const Text cipher = railfence::encrypt(text, r);
     if (railfence::decrypt(cipher, r) != text) std::abort();
   }
   return 0;
