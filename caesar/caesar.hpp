@@ -11,6 +11,8 @@ namespace caesar {
 
 inline void encrypt(std::span<char> text, std::int32_t key) { shift_letters(text, {alphabet_shift(key)}); }
 
-inline void decrypt(std::span<char> text, std::int32_t key) { shift_letters(text, {alphabet_shift(-std::int64_t{key})}); }
+inline void decrypt(std::span<char> text, std::int32_t key) {
+  shift_letters(text, {alphabet_shift(-std::int64_t{key})});
+}
 
 }  // namespace caesar

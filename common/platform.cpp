@@ -65,7 +65,7 @@ void *grow_pages(void *memory, std::size_t, std::size_t, std::size_t new_size) {
 
 int descriptor(std::FILE *stream) { return fileno(stream); }
 
-void binary(std::FILE *) {}  // POSIX streams never translate
+void binary(std::FILE * /*stream*/) {}  // POSIX streams never translate
 
 std::size_t read(int fd, char *into, std::size_t size, int &error) {
   for (;;) {
@@ -116,14 +116,15 @@ void *allocate_pages(std::size_t size) {
   void *const mapped = mmap(nullptr, length + huge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (mapped == MAP_FAILED) return nullptr;
   // Over-mapped by one huge page; the parts outside the boundaries go back.
-  const auto start = reinterpret_cast<std::uintptr_t>(mapped);
-  const std::uintptr_t aligned = (start + huge - 1) & ~(huge - 1);
-  if (aligned > start) munmap(mapped, aligned - start);
-  munmap(reinterpret_cast<void *>(aligned + length), start + huge - aligned);
+  char *const start = static_cast<char *>(mapped);
+  const std::size_t skip = (huge - reinterpret_cast<std::uintptr_t>(start) % huge) % huge;
+  char *const aligned = start + skip;
+  if (skip > 0) munmap(start, skip);
+  munmap(aligned + length, huge - skip);
 #ifdef MADV_HUGEPAGE
-  madvise(reinterpret_cast<void *>(aligned), length, MADV_HUGEPAGE);
+  madvise(aligned, length, MADV_HUGEPAGE);
 #endif
-  return reinterpret_cast<void *>(aligned);
+  return aligned;
 }
 
 void release_pages(void *memory, std::size_t size) { munmap(memory, whole_huge_pages(size)); }
@@ -134,7 +135,8 @@ void *grow_pages(void *memory, std::size_t size, std::size_t used, std::size_t n
 #ifdef MREMAP_FIXED
   // The old pages are moved, not copied: their page-table entries go to the
   // start of the new mapping, huge pages whole since both lie on boundaries.
-  if (mremap(memory, whole_huge_pages(size), whole_huge_pages(size), MREMAP_MAYMOVE | MREMAP_FIXED, grown) != MAP_FAILED)
+  if (mremap(memory, whole_huge_pages(size), whole_huge_pages(size), MREMAP_MAYMOVE | MREMAP_FIXED, grown) !=
+      MAP_FAILED)
     return grown;
 #endif
   std::memcpy(grown, memory, used);

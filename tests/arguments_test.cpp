@@ -53,7 +53,11 @@ const std::vector<ArgumentCase> cases = {
     {"Help", {"--help"}, 0, "Usage: {}\n", ""},
     {"Version", {"--version"}, 0, "{} " VERSION "\n", ""},
     {"FileName", {"input.txt"}, 1, "", "{}: unexpected argument \"input.txt\" (it takes none; try --help)\n"},
-    {"HelpAndMore", {"--help", "--version"}, 1, "", "{}: unexpected argument \"--version\" (it takes none; try --help)\n"},
+    {"HelpAndMore",
+     {"--help", "--version"},
+     1,
+     "",
+     "{}: unexpected argument \"--version\" (it takes none; try --help)\n"},
     {"EscapedArgument", {"\x1b[31m"}, 1, "", "{}: unexpected argument \"\\x1b[31m\" (it takes none; try --help)\n"},
 };
 

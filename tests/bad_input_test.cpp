@@ -17,7 +17,7 @@ struct BadInput {
   const char *program;
   Scene scene;
   int status;
-  std::string error;                 // without the program's name; empty on success
+  std::string error;          // without the program's name; empty on success
   std::optional<Lazy> bytes;  // output.txt for the cipher programs, else standard output
 };
 
@@ -76,7 +76,10 @@ Scene standard_input_folder() {
 }
 
 // Megabyte fixtures are made by the test that uses them, never at start-up.
-std::string megabyte() { return std::string(1 << 20, 'a'); }
+std::string megabyte() {
+  std::string bytes(1 << 20, 'a');
+  return bytes;
+}
 Scene megabyte_file() { return file(Lazy(megabyte)); }
 const std::string nul_ff("a\0b\xff c", 6);
 
@@ -211,8 +214,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"InputIsFolder", "dh_exchange", standard_input_folder(), 1, stdin_unreadable, first_prompt},
         BadInput{"NotANumber", "dh_exchange", console("five 3 23 5"), 1, "A's private number \"five\" is not a number",
                  first_prompt},
-        BadInput{"RootNotANumber", "dh_exchange", console("3 4 23 q3"), 1,
-                 "the primitive root \"q3\" is not a number", both_prompts},
+        BadInput{"RootNotANumber", "dh_exchange", console("3 4 23 q3"), 1, "the primitive root \"q3\" is not a number",
+                 both_prompts},
         BadInput{"OutOfRange", "dh_exchange", console("3 4 99999999999 5"), 1,
                  "the prime \"99999999999\" is out of range", both_prompts},
         BadInput{"NegativePrivateNumberOfA", "dh_exchange", console("-3 4 23 5"), 1,
@@ -225,8 +228,8 @@ INSTANTIATE_TEST_SUITE_P(
                  both_prompts},
         BadInput{"NegativePrime", "dh_exchange", console("3 4 -23 5"), 1, "the prime must be at least 2, not -23",
                  both_prompts},
-        BadInput{"Nul", "dh_exchange", console(std::string("\0", 1)), 1,
-                 "A's private number \"\\x00\" is not a number", first_prompt},
+        BadInput{"Nul", "dh_exchange", console(std::string("\0", 1)), 1, "A's private number \"\\x00\" is not a number",
+                 first_prompt},
         BadInput{"MegabyteNumberWithoutEnd", "dh_exchange", console(Lazy([] { return std::string(1 << 20, '7'); })), 1,
                  "A's private number \"" + std::string(40, '7') + "...\" is out of range", first_prompt},
         BadInput{"SpacesOnly", "dh_exchange", console("    \n "), 1, "input ended before A's private number",

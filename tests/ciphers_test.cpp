@@ -87,17 +87,18 @@ std::string cycle(const std::string &letters, std::size_t length) {
   return out;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, FixedShifts,
-    testing::Values(FixedShift{"Abc", "abc", {1}, "bcd"}, FixedShift{"OneLetter", "z", {1}, "a"},
-                    FixedShift{"Vigenere", "attackatdawn", {11, 4, 12, 14, 13}, "lxfopvefrnhr"},
-                    FixedShift{"Length31", cycle("abcdefghijklmnopqrstuvwxyz", 31), {25},
-                               cycle("zabcdefghijklmnopqrstuvwxy", 31)},
-                    FixedShift{"Length32", cycle("xyz", 32), {3}, cycle("abc", 32)},
-                    FixedShift{"Length33", cycle("XYZ", 33), {3}, cycle("ABC", 33)},
-                    FixedShift{"Length65", cycle("hello", 65), {13}, cycle("uryyb", 65)},
-                    FixedShift{"Length4097", cycle("ab", 4097), {1, 2}, cycle("bd", 4097)}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, FixedShifts,
+                         testing::Values(FixedShift{"Abc", "abc", {1}, "bcd"}, FixedShift{"OneLetter", "z", {1}, "a"},
+                                         FixedShift{"Vigenere", "attackatdawn", {11, 4, 12, 14, 13}, "lxfopvefrnhr"},
+                                         FixedShift{"Length31",
+                                                    cycle("abcdefghijklmnopqrstuvwxyz", 31),
+                                                    {25},
+                                                    cycle("zabcdefghijklmnopqrstuvwxy", 31)},
+                                         FixedShift{"Length32", cycle("xyz", 32), {3}, cycle("abc", 32)},
+                                         FixedShift{"Length33", cycle("XYZ", 33), {3}, cycle("ABC", 33)},
+                                         FixedShift{"Length65", cycle("hello", 65), {13}, cycle("uryyb", 65)},
+                                         FixedShift{"Length4097", cycle("ab", 4097), {1, 2}, cycle("bd", 4097)}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(ShiftLetters, ByteRule) {
   EXPECT_EQ(shift_byte('a', 1), 'b');
@@ -133,9 +134,9 @@ TEST(Vigenere, KeyProblems) {
   EXPECT_EQ(vigenere::key_problem("lemon", "abc"), "");
   EXPECT_EQ(vigenere::key_problem("", ""), "");
   EXPECT_EQ(vigenere::key_problem("", "a"), "missing key: input.txt has no key after its text line");
-  for (const auto &[key, shown] : {std::pair{"le2mon", "le2mon"}, std::pair{"|", "|"}, std::pair{"}", "}"},
-                                   std::pair{"~", "~"}, std::pair{"\x7f", "\\x7f"}, std::pair{"\xe9", "\\xe9"},
-                                   std::pair{"a-b", "a-b"}})
+  for (const auto &[key, shown] :
+       {std::pair{"le2mon", "le2mon"}, std::pair{"|", "|"}, std::pair{"}", "}"}, std::pair{"~", "~"},
+        std::pair{"\x7f", "\\x7f"}, std::pair{"\xe9", "\\xe9"}, std::pair{"a-b", "a-b"}})
     EXPECT_EQ(vigenere::key_problem(key, "a"), "key \"" + std::string(shown) + "\" must hold letters only") << key;
 }
 

@@ -15,7 +15,7 @@ namespace {
 fs::path make_temp_folder() {
   static std::mt19937_64 random(std::random_device{}());
   for (;;) {
-    const fs::path path = fs::temp_directory_path() / ("crypto-test-" + std::to_string(random()));
+    fs::path path = fs::temp_directory_path() / ("crypto-test-" + std::to_string(random()));
     if (fs::create_directory(path)) return path;
   }
 }
@@ -60,9 +60,8 @@ Outcome run_program(const std::string &program, const Scene &scene) {
     write_file(pipes / "stdin", *scene.standard_input);
 
   Outcome outcome;
-  const Ended ended = spawn_and_wait({program_path(program), scene.arguments, work.string(),
-                                      (pipes / "stdin").string(), (pipes / "stdout").string(),
-                                      (pipes / "stderr").string()});
+  const Ended ended = spawn_and_wait({program_path(program), scene.arguments, work.string(), (pipes / "stdin").string(),
+                                      (pipes / "stdout").string(), (pipes / "stderr").string()});
   outcome.status = ended.status;
   outcome.signal = ended.signal;
   outcome.standard_output = read_file(pipes / "stdout");

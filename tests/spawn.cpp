@@ -92,8 +92,6 @@ Ended spawn_and_wait(const Launch &launch) {
 #include <sys/wait.h>
 #include <unistd.h>
 
-extern char **environ;
-
 std::array<int, 2> make_pipe() {
   std::array<int, 2> ends{};
   if (pipe(ends.data()) != 0) throw std::runtime_error("cannot make a pipe");
@@ -123,6 +121,7 @@ Ended spawn_and_wait(const Launch &launch) {
   std::vector<std::string> words = {launch.program};
   words.insert(words.end(), launch.arguments.begin(), launch.arguments.end());
   std::vector<char *> argv;
+  argv.reserve(words.size() + 1);
   for (std::string &word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
 

@@ -13,7 +13,7 @@
 struct Launch {
   std::string program;  // a path
   std::vector<std::string> arguments;
-  std::string folder;  // the working folder
+  std::string folder;                                           // the working folder
   std::string standard_input, standard_output, standard_error;  // paths
 };
 

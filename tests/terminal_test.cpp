@@ -6,12 +6,12 @@
 
 #include <fcntl.h>
 #include <pty.h>
-#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -19,8 +19,6 @@
 #include <thread>
 
 #include "run.hpp"
-
-extern char **environ;
 
 namespace fs = std::filesystem;
 
@@ -104,22 +102,21 @@ const std::string both_prompts = first_prompt + "Enter a prime Number and a prim
 
 INSTANTIATE_TEST_SUITE_P(
     Table, AtATerminal,
-    testing::Values(
-        Typing{"Sha512AtFirstPrompt", "sha512", "\x04", digest_prompt + empty_digest, "", 0},
-        Typing{"Sha512AfterAWholeLine", "sha512", "abc\n\x04", digest_prompt + abc_digest, "", 0},
-        Typing{"Sha512AfterAPartialLine", "sha512", "abc\x04\x04", digest_prompt + abc_digest, "", 0},
-        Typing{"PlayfairEncAtFirstPrompt", "playfair_enc", "\x04", alphabetical + "Encryption of above input: \n", "",
-               0},
-        Typing{"PlayfairEncAfterAWholeLine", "playfair_enc", "monarchy\n\x04",
-               monarchy + "Encryption of above input: \n", "", 0},
-        Typing{"PlayfairEncAfterAPartialLine", "playfair_enc", "monarchy balloon\x04\x04",
-               monarchy + "b-a l-x l-o o-n Encryption of above input: ibsupmna\n", "", 0},
-        Typing{"DhExchangeAtFirstPrompt", "dh_exchange", "\x04", first_prompt,
-               "dh_exchange: input ended before A's private number\n", 1},
-        Typing{"DhExchangeAfterAWholeLine", "dh_exchange", "6\n\x04", first_prompt,
-               "dh_exchange: input ended before B's private number\n", 1},
-        Typing{"DhExchangeAfterAPartialLine", "dh_exchange", "6 15 23\x04\x04", both_prompts,
-               "dh_exchange: input ended before the primitive root\n", 1}),
+    testing::Values(Typing{"Sha512AtFirstPrompt", "sha512", "\x04", digest_prompt + empty_digest, "", 0},
+                    Typing{"Sha512AfterAWholeLine", "sha512", "abc\n\x04", digest_prompt + abc_digest, "", 0},
+                    Typing{"Sha512AfterAPartialLine", "sha512", "abc\x04\x04", digest_prompt + abc_digest, "", 0},
+                    Typing{"PlayfairEncAtFirstPrompt", "playfair_enc", "\x04",
+                           alphabetical + "Encryption of above input: \n", "", 0},
+                    Typing{"PlayfairEncAfterAWholeLine", "playfair_enc", "monarchy\n\x04",
+                           monarchy + "Encryption of above input: \n", "", 0},
+                    Typing{"PlayfairEncAfterAPartialLine", "playfair_enc", "monarchy balloon\x04\x04",
+                           monarchy + "b-a l-x l-o o-n Encryption of above input: ibsupmna\n", "", 0},
+                    Typing{"DhExchangeAtFirstPrompt", "dh_exchange", "\x04", first_prompt,
+                           "dh_exchange: input ended before A's private number\n", 1},
+                    Typing{"DhExchangeAfterAWholeLine", "dh_exchange", "6\n\x04", first_prompt,
+                           "dh_exchange: input ended before B's private number\n", 1},
+                    Typing{"DhExchangeAfterAPartialLine", "dh_exchange", "6 15 23\x04\x04", both_prompts,
+                           "dh_exchange: input ended before the primitive root\n", 1}),
     [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace
