@@ -96,6 +96,7 @@ const std::string both_prompts = first_prompt + "Enter a prime Number and a prim
 
 std::string repeated(const std::string &piece, std::size_t times) {
   std::string out;
+  out.reserve(piece.size() * times);
   for (std::size_t i = 0; i < times; ++i) out += piece;
   return out;
 }
