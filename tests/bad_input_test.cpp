@@ -89,11 +89,6 @@ const std::string full = "cannot write output.txt: No space left on device";
 const std::string stdin_unreadable = "cannot read standard input: Is a directory";
 const std::string rails = "the number of rails must be at least 1, not ";
 
-const std::string alphabetical = "abcde\nfghik\nlmnop\nqrstu\nvwxyz\n";
-const std::string digest_prompt = "Enter the message\n";
-const std::string first_prompt = "Enter the privateNumber of A and B respectively \n";
-const std::string both_prompts = first_prompt + "Enter a prime Number and a primitive root \n";
-
 std::string repeated(const std::string &piece, std::size_t times) {
   std::string out;
   out.reserve(piece.size() * times);
@@ -197,9 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"SpacesOnly", "playfair_enc", console("     \n\t "), 0, "",
                  alphabetical + "Encryption of above input: \n"},
         // sha512
-        BadInput{"EmptyInput", "sha512", console(""), 0, "",
-                 digest_prompt + "cf83e1357eefb8bdf1542850d66d8007d620e4050b5715dc83f4a921d36ce9ce"
-                                 "47d0d13c5d85f2b0ff8318d2877eec2f63b931bd47417a81a538327af927da3e"},
+        BadInput{"EmptyInput", "sha512", console(""), 0, "", digest_prompt + empty_digest},
         BadInput{"NulAndFF", "sha512", console(std::string("\0\xff", 2)), 0, "",
                  digest_prompt + "fb9c0429487655082fe197f64eb8f045a706a4a5de8817478ee3ab47e208c27f"
                                  "d87502458026613794e69b0d1b3fc6916456754bd08088422144503682db5986"},
@@ -207,9 +200,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"MegabyteWordWithoutEnd", "sha512", console(Lazy(megabyte)), 0, "",
                  digest_prompt + "f083039442f4a8cee2985641fa49cada4ca54d9bf3de03f9ef9f1f726dbb655d"
                                  "2a844aa1014e54fd239a5b3f37ae46d64744fee51ab2d7f5fe9b209e90b5ad52"},
-        BadInput{"SpacesOnly", "sha512", console("   \n  "), 0, "",
-                 digest_prompt + "cf83e1357eefb8bdf1542850d66d8007d620e4050b5715dc83f4a921d36ce9ce"
-                                 "47d0d13c5d85f2b0ff8318d2877eec2f63b931bd47417a81a538327af927da3e"},
+        BadInput{"SpacesOnly", "sha512", console("   \n  "), 0, "", digest_prompt + empty_digest},
         // dh_exchange
         BadInput{"EmptyInput", "dh_exchange", console(""), 1, "input ended before A's private number", first_prompt},
         BadInput{"InputIsFolder", "dh_exchange", standard_input_folder(), 1, stdin_unreadable, first_prompt},

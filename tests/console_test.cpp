@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "dialogues.hpp"
 #include "run.hpp"
 
 namespace {
@@ -33,8 +34,6 @@ TEST_P(Console, WritesTheExpectedBytes) {
   EXPECT_FALSE(outcome.output_txt.has_value());
 }
 
-const std::string alphabetical = "abcde\nfghik\nlmnop\nqrstu\nvwxyz\n";
-
 INSTANTIATE_TEST_SUITE_P(
     PlayfairEnc, Console,
     testing::Values(
@@ -50,28 +49,18 @@ INSTANTIATE_TEST_SUITE_P(
                     "jkabc\ndefgh\nlmnop\nqrstu\nvwxyz\nh-j j-x Encryption of above input: dcav\n", 0, ""}),
     [](const auto &info) { return std::string(info.param.name); });
 
-const std::string prompt = "Enter the message\n";
-const std::string abc =
-    "ddaf35a193617abacc417349ae20413112e6fa4e89a97ea20a9eeee64b55d39a2192992a274fc1a836ba3c23a3feebbd454d4423643ce80e2a"
-    "9ac94fa54ca49f";
-const std::string empty =
-    "cf83e1357eefb8bdf1542850d66d8007d620e4050b5715dc83f4a921d36ce9ce47d0d13c5d85f2b0ff8318d2877eec2f63b931bd47417a81a5"
-    "38327af927da3e";
 const std::string hello =
     "9b71d224bd62f3785d96d46ad3ea3d73319bfbc2890caadae2dff72519673ca72323c3d99ba5c11d7c7acc6e14b8c5da0c4663475c2e5c3ade"
     "f46f73bcdec043";
 
-INSTANTIATE_TEST_SUITE_P(Sha512, Console,
-                         testing::Values(ConsoleCase{"Abc", "sha512", "abc", prompt + abc, 0, ""},
-                                         ConsoleCase{"LeadingWhiteSpace", "sha512", " \t\r\n\n  abc\n", prompt + abc, 0,
-                                                     ""},
-                                         ConsoleCase{"FirstWordOnly", "sha512", "hello world\n", prompt + hello, 0, ""},
-                                         ConsoleCase{"EmptyInput", "sha512", "", prompt + empty, 0, ""},
-                                         ConsoleCase{"WhiteSpaceOnly", "sha512", " \n\t ", prompt + empty, 0, ""}),
-                         [](const auto &info) { return std::string(info.param.name); });
-
-const std::string first_prompt = "Enter the privateNumber of A and B respectively \n";
-const std::string both_prompts = first_prompt + "Enter a prime Number and a primitive root \n";
+INSTANTIATE_TEST_SUITE_P(
+    Sha512, Console,
+    testing::Values(ConsoleCase{"Abc", "sha512", "abc", digest_prompt + abc_digest, 0, ""},
+                    ConsoleCase{"LeadingWhiteSpace", "sha512", " \t\r\n\n  abc\n", digest_prompt + abc_digest, 0, ""},
+                    ConsoleCase{"FirstWordOnly", "sha512", "hello world\n", digest_prompt + hello, 0, ""},
+                    ConsoleCase{"EmptyInput", "sha512", "", digest_prompt + empty_digest, 0, ""},
+                    ConsoleCase{"WhiteSpaceOnly", "sha512", " \n\t ", digest_prompt + empty_digest, 0, ""}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 std::string exchange(const char *x, const char *y, const char *secret_a, const char *secret_b) {
   return both_prompts + "the private key a for A is : " + x + "the private key a for B is : " + y +

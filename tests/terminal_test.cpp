@@ -18,6 +18,7 @@
 #include <string>
 #include <thread>
 
+#include "dialogues.hpp"
 #include "run.hpp"
 
 namespace fs = std::filesystem;
@@ -88,17 +89,7 @@ TEST_P(AtATerminal, OneEndOfInputEndsIt) {
   fs::remove_all(out);
 }
 
-const std::string digest_prompt = "Enter the message\n";
-const std::string empty_digest =
-    "cf83e1357eefb8bdf1542850d66d8007d620e4050b5715dc83f4a921d36ce9ce47d0d13c5d85f2b0ff8318d2877eec2f63b931bd47417a81a5"
-    "38327af927da3e";
-const std::string abc_digest =
-    "ddaf35a193617abacc417349ae20413112e6fa4e89a97ea20a9eeee64b55d39a2192992a274fc1a836ba3c23a3feebbd454d4423643ce80e2a"
-    "9ac94fa54ca49f";
-const std::string alphabetical = "abcde\nfghik\nlmnop\nqrstu\nvwxyz\n";
 const std::string monarchy = "monar\nchybd\nefgik\nlpqst\nuvwxz\n";
-const std::string first_prompt = "Enter the privateNumber of A and B respectively \n";
-const std::string both_prompts = first_prompt + "Enter a prime Number and a primitive root \n";
 
 INSTANTIATE_TEST_SUITE_P(
     Table, AtATerminal,
