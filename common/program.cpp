@@ -14,6 +14,8 @@
 
 namespace {
 
+constexpr std::size_t output_buffer = 1 << 18;  // what Output gathers before it writes
+
 void put(std::FILE *stream, std::string_view text) { std::fwrite(text.data(), 1, text.size(), stream); }
 
 // Writes the answer to --help or --version; the exit status.
@@ -33,22 +35,14 @@ std::optional<int> command_line(int argc, char **argv, const About &about) {
   platform::binary(stderr);
   if (argc <= 1) return std::nullopt;
   const std::string_view first = argv[1];
-  if (argc == 2 && first == "--help") {
-    return answer(about.name, about.usage);
-  }
-  if (argc == 2 && first == "--version") {
+  if (argc == 2 && first == "--help") return answer(about.name, about.usage);
+  if (argc == 2 && first == "--version")
     return answer(about.name, std::string(about.name) + " " + CLASSIC_CRYPTO_VERSION + "\n");
-  }
+  // The first argument that is not understood; --help with more after it is refused too.
   const bool known = first == "--help" || first == "--version";
   const std::string_view unexpected = known ? argv[2] : first;
   return report(about.name, "unexpected argument " + quote(unexpected) + " (it takes none; try --help)");
 }
-
-namespace {
-
-constexpr std::size_t output_buffer = 1 << 18;
-
-}  // namespace
 
 Output::Output(std::FILE *stream) {
   if (stream == nullptr) return;

@@ -19,8 +19,8 @@ std::string pattern(std::size_t size) {
 TEST(Text, GrowingKeepsTheBytes) {
   Text text;
   std::string expected;
-  for (const std::size_t step : {std::size_t{1}, std::size_t{4095}, std::size_t{3} << 20, std::size_t{5} << 20,
-                                 std::size_t{9} << 20}) {
+  for (const std::size_t step :
+       {std::size_t{1}, std::size_t{4095}, std::size_t{3} << 20, std::size_t{5} << 20, std::size_t{9} << 20}) {
     const std::string more = pattern(step);
     text.append(more);
     expected += more;
@@ -81,7 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
     Table, Quotes,
     testing::Values(QuoteCase{"Plain", "three", "\"three\""}, QuoteCase{"Empty", "", "\"\""},
                     QuoteCase{"QuoteAndBackslash", "a\"b\\c", "\"a\\\"b\\\\c\""},
-                    QuoteCase{"ControlBytes", std::string("\x1b[2J\r\n\t\0\x7f", 9), "\"\\x1b[2J\\x0d\\x0a\\x09\\x00\\x7f\""},
+                    QuoteCase{"ControlBytes", std::string("\x1b[2J\r\n\t\0\x7f", 9),
+                              "\"\\x1b[2J\\x0d\\x0a\\x09\\x00\\x7f\""},
                     QuoteCase{"PastAscii", "cl\xc3\xa9", "\"cl\\xc3\\xa9\""},
                     QuoteCase{"FortyBytesStayWhole", std::string(40, 'k'), in_quotes(std::string(40, 'k'))},
                     QuoteCase{"LongerIsCut", std::string(41, 'k'), in_quotes(std::string(40, 'k'), "...")}),
