@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <random>
 #include <string>
 #include <tuple>
 
 #include "PlayFair.hpp"
 #include "playfair.hpp"
+#include "quote.hpp"
 
 namespace {
 
@@ -25,13 +27,21 @@ std::string mask(const playfair::Prepared &p) {
   return out;
 }
 
+// A test name from any bytes: letters and digits kept, the rest as _, and
+// the case's place in its table to keep names apart.
+std::string readable(std::string_view bytes, std::size_t index) {
+  std::string name = std::to_string(index) + "_";
+  for (const char c : bytes) name += std::isalnum(static_cast<unsigned char>(c)) != 0 ? c : '_';
+  return name;
+}
+
 struct SquareCase {
   const char *key;
   const char *with_decryption;  // playfair: no j at all
   const char *encryptor;        // playfair_enc: i and j share the cell
 };
 
-void PrintTo(const SquareCase &c, std::ostream *os) { *os << "key \"" << c.key << '"'; }
+void PrintTo(const SquareCase &c, std::ostream *os) { *os << "key " << quote(c.key); }
 
 class Squares : public testing::TestWithParam<SquareCase> {};
 
@@ -55,7 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
                     SquareCase{"MoNa-rchy!", "monar/chybd/efgik/lpqst/uvwxz/", "monar/chybd/efgik/lpqst/uvwxz/"},
                     SquareCase{"zyxwvutsrqponmlkjihgfedcba", "zyxwv/utsrq/ponml/kihgf/edcba/",
                                "zyxwv/utsrq/ponml/kjhgf/edcba/"},
-                    SquareCase{"\x80\xff 123", "abcde/fghik/lmnop/qrstu/vwxyz/", "abcde/fghik/lmnop/qrstu/vwxyz/"}));
+                    SquareCase{"\x80\xff 123", "abcde/fghik/lmnop/qrstu/vwxyz/", "abcde/fghik/lmnop/qrstu/vwxyz/"}),
+    [](const auto &info) { return readable(info.param.key, info.index); });
 
 struct PrepareCase {
   const char *text;
@@ -63,7 +74,7 @@ struct PrepareCase {
   const char *mask;
 };
 
-void PrintTo(const PrepareCase &c, std::ostream *os) { *os << '"' << c.text << '"'; }
+void PrintTo(const PrepareCase &c, std::ostream *os) { *os << quote(c.text); }
 
 class Preparation : public testing::TestWithParam<PrepareCase> {};
 
@@ -80,7 +91,8 @@ INSTANTIATE_TEST_SUITE_P(Table, Preparation,
                                          PrepareCase{"aaa", "axaxax", "*#*#*#"}, PrepareCase{"xx", "xxxx", "*#*#"},
                                          PrepareCase{"jump", "iump", "****"}, PrepareCase{"ji", "ixix", "*#*#"},
                                          PrepareCase{"Hello, World!\r", "helxloworldx", "***#*******#"},
-                                         PrepareCase{"1234 \t\x80\xff", "", ""}));
+                                         PrepareCase{"1234 \t\x80\xff", "", ""}),
+                         [](const auto &info) { return readable(info.param.text, info.index); });
 
 // Same row, same column and rectangle, with the wrap at the edges, in both
 // programs' squares (the alphabetical one).

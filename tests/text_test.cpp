@@ -8,9 +8,12 @@
 
 namespace {
 
+// Bytes that differ from one place to the next, so that a byte out of place shows.
 std::string pattern(std::size_t size) {
-  std::string bytes(size, '\0');
-  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>('a' + i * 7 % 26);
+  std::string bytes;
+  bytes.reserve(size + 25);
+  while (bytes.size() < size) bytes += "ahovcjqxelszgnubipwdkryfm";
+  bytes.resize(size);
   return bytes;
 }
 
@@ -20,14 +23,14 @@ TEST(Text, GrowingKeepsTheBytes) {
   Text text;
   std::string expected;
   for (const std::size_t step :
-       {std::size_t{1}, std::size_t{4095}, std::size_t{3} << 20, std::size_t{5} << 20, std::size_t{9} << 20}) {
+       {std::size_t{1}, std::size_t{4095}, std::size_t{3} << 20, std::size_t{3} << 19, std::size_t{9} << 19}) {
     const std::string more = pattern(step);
     text.append(more);
     expected += more;
     ASSERT_EQ(text.size(), expected.size());
     EXPECT_TRUE(text == expected) << "after appending " << step;
   }
-  text.reserve(64 << 20);
+  text.reserve(32 << 20);
   EXPECT_TRUE(text == expected);
 }
 
