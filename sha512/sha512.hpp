@@ -24,8 +24,9 @@ class SHA512CryptoServiceProvider {
 
   // The bit functions of the standard (Ch, Maj, Σ0, Σ1, σ0, σ1).
   static Word CircularRightRotate(Word x, int n) { return std::rotr(x, n); }
-  static Word CH(Word x, Word y, Word z) { return (x & y) ^ (~x & z); }
-  static Word MAJ(Word x, Word y, Word z) { return (x & (y | z)) | (y & z); }
+  // Ch and Maj in forms of three and four operations that give the same bits.
+  static Word CH(Word x, Word y, Word z) { return z ^ (x & (y ^ z)); }
+  static Word MAJ(Word x, Word y, Word z) { return ((x ^ y) & (y ^ z)) ^ y; }
   static Word BSIG0(Word x) { return std::rotr(x, 28) ^ std::rotr(x, 34) ^ std::rotr(x, 39); }
   static Word BSIG1(Word x) { return std::rotr(x, 14) ^ std::rotr(x, 18) ^ std::rotr(x, 41); }
   static Word SSIG0(Word x) { return std::rotr(x, 1) ^ std::rotr(x, 8) ^ (x >> 7); }
@@ -35,11 +36,13 @@ class SHA512CryptoServiceProvider {
 
   // Compresses one 16-word block into the 8-word state, with the round
   // constants K. ProcessBlock picks the fastest build this processor runs;
-  // the two builds are open to tests.
+  // the builds are open to tests.
   static void ProcessBlock(const Word *block, Word *state, const Word *K);
   static void ProcessBlockPortable(const Word *block, Word *state, const Word *K);
   static void ProcessBlockAvx2(const Word *block, Word *state, const Word *K);
-  static bool HaveAvx2();
+  static void ProcessBlockAvx512(const Word *block, Word *state, const Word *K);
+  enum class Build { portable, avx2, avx512 };  // in order: each needs the one before
+  static Build BestBuild();
 
   void AppendByte(std::uint8_t b);
   void AppendWord(Word w);

@@ -63,19 +63,25 @@ TEST(Sha512, PaddedEndHoldsOneOrTwoBlocks) {
   }
 }
 
-TEST(Sha512, BothBuildsOfTheCompressionAgree) {
+// Every build this processor runs agrees with the portable one.
+TEST(Sha512, AllBuildsOfTheCompressionAgree) {
+  using E = SHA512CryptoServiceProvider;
+  const E::Build best = E::BestBuild();
+  if (best == E::Build::portable) GTEST_SKIP() << "no AVX2 on this processor";
   std::mt19937_64 random(3);
-  const SHA512CryptoServiceProvider engine;
+  const E engine;
   for (int round = 0; round < 200; ++round) {
     std::array<std::uint64_t, 16> block{};
     std::array<std::uint64_t, 8> portable{};
     for (auto &word : block) word = random();
     for (auto &word : portable) word = random();
-    std::array<std::uint64_t, 8> avx2 = portable;
-    SHA512CryptoServiceProvider::ProcessBlockPortable(block.data(), portable.data(), engine.RoundConstants.data());
-    if (!SHA512CryptoServiceProvider::HaveAvx2()) GTEST_SKIP() << "no AVX2 on this processor";
-    SHA512CryptoServiceProvider::ProcessBlockAvx2(block.data(), avx2.data(), engine.RoundConstants.data());
-    EXPECT_EQ(portable, avx2);
+    std::array<std::uint64_t, 8> avx2 = portable, avx512 = portable;
+    E::ProcessBlockPortable(block.data(), portable.data(), engine.RoundConstants.data());
+    E::ProcessBlockAvx2(block.data(), avx2.data(), engine.RoundConstants.data());
+    EXPECT_EQ(avx2, portable);
+    if (best != E::Build::avx512) continue;
+    E::ProcessBlockAvx512(block.data(), avx512.data(), engine.RoundConstants.data());
+    EXPECT_EQ(avx512, portable);
   }
 }
 
