@@ -127,6 +127,7 @@ template <class FillerAfter>
 Pairs pair_up(Text letters, FillerAfter filler_after) {
   const std::size_t n = letters.size();
   Pairs pairs;
+  pairs.filler.reserve(n / 64 + 2);  // a bit for each pair there can be: the mask then grows in place
   std::size_t fillers = 0;
   for_each_filler_block(letters, [&](std::size_t w, std::uint64_t marks) {
     for (; marks != 0; marks &= marks - 1) {
