@@ -29,32 +29,34 @@ constexpr char letter_of(unsigned char c) {
 // `from` read as `to` (the one a square has no cell for).
 //
 // Taken 64 bytes at a time: each chunk is first mapped without branches, so
-// the compiler runs it on vectors; a chunk of letters only, the usual case,
-// then moves (or stays) whole, and only a chunk with other bytes in it is
-// compacted byte by byte. Compacting every byte in place would make each
-// store wait on the load beside it.
+// the compiler runs it on vectors. A chunk of letters only, the usual case,
+// is then written back whole, and only where it has moved or changed; only
+// a chunk with other bytes in it is compacted byte by byte.
 inline void keep_letters(Text &text, char from, char to) {
   char *const bytes = text.data();
   const std::size_t size = text.size();
   std::size_t n = 0;
   for (std::size_t at = 0; at < size; at += 64) {
     const std::size_t length = std::min<std::size_t>(64, size - at);
-    char *const chunk = bytes + at;
+    const char *const chunk = bytes + at;
+    std::array<char, 64> mapped;  // NOLINT(cppcoreguidelines-pro-type-member-init): written before it is read
     unsigned char others = 0;
+    unsigned char changed = 0;
     for (std::size_t k = 0; k < length; ++k) {
       const auto lower = static_cast<unsigned char>(chunk[k] | 0x20);
       const bool letter = static_cast<unsigned char>(lower - 'a') < 26;
-      const char mapped = lower == static_cast<unsigned char>(from) ? to : static_cast<char>(lower);
-      chunk[k] = letter ? mapped : '\0';
+      const char as_letter = lower == static_cast<unsigned char>(from) ? to : static_cast<char>(lower);
+      mapped[k] = letter ? as_letter : '\0';
       others |= letter ? 0 : 1;
+      changed |= mapped[k] != chunk[k] ? 1 : 0;
     }
     if (others == 0) {
-      if (n != at) std::memmove(bytes + n, chunk, length);
+      if (changed != 0 || n != at) std::memcpy(bytes + n, mapped.data(), length);
       n += length;
     } else {
       for (std::size_t k = 0; k < length; ++k) {
-        bytes[n] = chunk[k];
-        n += chunk[k] != '\0' ? 1 : 0;
+        bytes[n] = mapped[k];
+        n += mapped[k] != '\0' ? 1 : 0;
       }
     }
   }
