@@ -178,8 +178,8 @@ class PairTable {
 
   // Replaces every pair of letters in place by its result.
   void apply(std::span<char> pairs) const {
-    // Plain pointers: a store through the string would make the compiler
-    // reload both containers' data pointers for every pair.
+    // Plain pointers: a store through a container would make the compiler
+    // reload the containers' data pointers for every pair.
     const std::uint16_t *const results = results_.data();
     char *const bytes = pairs.data();
     const std::size_t size = pairs.size() & ~std::size_t{1};
