@@ -16,10 +16,9 @@ constexpr std::size_t block_size = 1 << 16;  // upper-cased a block at a time
 
 FileStatus file() {
   FileStatus status;
-  if (std::freopen("input.txt", "rb", stdin) == nullptr)
-    status.input_error = "cannot open input.txt: " + std::string(reason(errno));
+  if (std::freopen("input.txt", "rb", stdin) == nullptr) status.input_error = "cannot open input.txt: " + reason(errno);
   if (std::freopen("output.txt", "wb", stdout) == nullptr)
-    status.output_error = "cannot create output.txt: " + std::string(reason(errno));
+    status.output_error = "cannot create output.txt: " + reason(errno);
   return status;
 }
 
@@ -44,13 +43,12 @@ Text strip(Text text) {
 
 // The streams are bound first of all; one that failed to bind reads as
 // empty or drops what is written to it.
-Dialogue::Dialogue(std::string_view program)
+Dialogue::Dialogue(std::string_view program, const FileStatus &status)
     : program_(program),
-      status_(file()),
-      out_(status_.output_error.empty() ? stdout : nullptr),
-      in_(status_.input_error.empty() ? stdin : nullptr) {
-  fail(status_.input_error);
-  fail(status_.output_error);
+      out_(status.output_error.empty() ? stdout : nullptr),
+      in_(status.input_error.empty() ? stdin : nullptr) {
+  fail(status.input_error);
+  fail(status.output_error);
 }
 
 void Dialogue::write(std::string_view bytes) { out_.write(bytes); }
@@ -73,7 +71,7 @@ void Dialogue::write_upper(std::string_view bytes) {
 }
 
 void Dialogue::check_input() {
-  if (in_.error() != 0) fail("cannot read input.txt: " + std::string(reason(in_.error())));
+  if (in_.error() != 0) fail("cannot read input.txt: " + reason(in_.error()));
 }
 
 Text Dialogue::read_text() {
@@ -113,7 +111,7 @@ void Dialogue::fail(std::string what) {
 
 int Dialogue::finish() {
   out_.flush();
-  if (out_.error() != 0) fail("cannot write output.txt: " + std::string(reason(out_.error())));
+  if (out_.error() != 0) fail("cannot write output.txt: " + reason(out_.error()));
   if (problem_.empty()) return 0;
   return report(program_, problem_);
 }

@@ -29,7 +29,7 @@ Text strip(Text text);
 // first problem met, which finish() reports as the program's one error line.
 class Dialogue {
  public:
-  explicit Dialogue(std::string_view program);
+  explicit Dialogue(std::string_view program) : Dialogue(program, file()) {}
   Dialogue(const Dialogue &) = delete;
   Dialogue &operator=(const Dialogue &) = delete;
 
@@ -51,11 +51,11 @@ class Dialogue {
   int finish();
 
  private:
+  Dialogue(std::string_view program, const FileStatus &status);
   void check_input();
 
   std::string program_;
   std::string problem_;
-  FileStatus status_;
   Output out_;
   Input in_;
 };

@@ -24,7 +24,7 @@ int answer(std::string_view name, std::string_view text) {
   out.write(text);
   out.flush();
   if (out.error() == 0) return 0;
-  return report(name, "cannot write to standard output: " + std::string(reason(out.error())));
+  return report(name, "cannot write to standard output: " + reason(out.error()));
 }
 
 }  // namespace
@@ -74,9 +74,8 @@ void Output::put(std::string_view bytes) {
 }
 
 int report(std::string_view name, std::string_view problem) {
-  std::fflush(stdout);  // whatever the dialogue wrote comes before the error
   put(stderr, std::string(name) + ": " + std::string(problem) + "\n");
   return 1;
 }
 
-std::string_view reason(int error) { return std::strerror(error); }
+std::string reason(int error) { return std::strerror(error); }

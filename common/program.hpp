@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 struct About {
@@ -52,4 +53,4 @@ class Output {
 int report(std::string_view name, std::string_view problem);
 
 // The system's reason for an error number, as it reads in an error line.
-std::string_view reason(int error);
+std::string reason(int error);

@@ -25,7 +25,7 @@ int main(int argc, char **argv) {
   Input in(stdin);
   const Text key = in.word();
   Text text = in.word();
-  if (in.error() != 0) return report(about.name, "cannot read standard input: " + std::string(reason(in.error())));
+  if (in.error() != 0) return report(about.name, "cannot read standard input: " + reason(in.error()));
 
   Output out(stdout);
   const Text cipher = PlayFairEnc(key, std::move(text), [&](std::string_view piece) { out.write(piece); });
@@ -33,6 +33,6 @@ int main(int argc, char **argv) {
   out.write(cipher);
   out.write("\n");
   out.flush();
-  if (out.error() != 0) return report(about.name, "cannot write the result: " + std::string(reason(out.error())));
+  if (out.error() != 0) return report(about.name, "cannot write the result: " + reason(out.error()));
   return 0;
 }
