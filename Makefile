@@ -1,4 +1,5 @@
-# A thin front over CMake: `make`, `make test`, `make demo`.
+# A thin front over CMake: `make`, `make test`, `make demo`; `make help`
+# lists every target.
 SHELL := /bin/bash
 .SHELLFLAGS := -o pipefail -c
 BUILD ?= build
@@ -10,9 +11,32 @@ FUZZ_SECONDS ?= 30
 SOURCES = $(shell git ls-files '*.cpp' '*.hpp')
 TIDY_SOURCES = $(shell git ls-files '*.cpp' | grep -v '^fuzz/')
 
-.PHONY: all configure build programs test test-sanitize test-libcxx windows test-windows fuzz lint format demo bench clean
+PREFIX ?=
+
+.PHONY: all help configure build programs test test-sanitize test-libcxx windows test-windows test-arm64 \
+  test-s390x fuzz lint format demo bench install package package-windows clean
 
 all: build
+
+help:
+	@echo 'make                  configure (Release) and build everything into $(BUILD)/bin/'
+	@echo 'make programs         the seven programs alone, without the tests'
+	@echo 'make demo             build the programs and run each on its example'
+	@echo 'make test             the unit and end-to-end tests (needs GoogleTest)'
+	@echo 'make test-sanitize    the tests under AddressSanitizer and UBSan'
+	@echo 'make test-libcxx      the tests built with clang++ and libc++'
+	@echo 'make windows          the Windows programs, cross-built with MinGW-w64'
+	@echo 'make test-windows     the tests cross-built for Windows, run under Wine'
+	@echo 'make test-arm64       the tests cross-built for 64-bit ARM, run under qemu'
+	@echo 'make test-s390x       the tests cross-built for big-endian s390x, run under qemu'
+	@echo 'make fuzz             each fuzz target for FUZZ_SECONDS seconds (default 30)'
+	@echo 'make lint             clang-format check and clang-tidy'
+	@echo 'make format           apply clang-format'
+	@echo 'make bench            speed and memory against cat, sha512sum and openssl'
+	@echo 'make install          install as cmake --install does (PREFIX=..., DESTDIR=...)'
+	@echo 'make package          a .deb and a .tar.gz in $(BUILD)/'
+	@echo 'make package-windows  a .zip of the Windows programs in build-windows/'
+	@echo 'make clean            remove every build folder (and the Wine prefix)'
 
 configure:
 	@test -f $(BUILD)/CMakeCache.txt || cmake -S . -B $(BUILD) $(GENERATOR) $(CMAKE_FLAGS)
@@ -25,6 +49,9 @@ programs: configure
 	cmake --build $(BUILD) --parallel --target programs
 
 test: build
+	@grep -q '^CLASSIC_CRYPTO_TESTS:INTERNAL=ON' $(BUILD)/CMakeCache.txt || { \
+	  echo 'make test: the tests need GoogleTest, which configuring did not find' \
+	    '(Debian: sudo apt-get install libgtest-dev, then make clean test)' >&2; exit 1; }
 	ctest --test-dir $(BUILD) --output-on-failure --parallel 2
 
 # The whole suite again, built under AddressSanitizer and UBSan.
@@ -55,6 +82,17 @@ test-windows: windows
 	cmake --build build-windows --parallel
 	tests/under-wine ctest --test-dir build-windows --output-on-failure
 
+# The suite cross-built for another processor and run under qemu-user:
+# 64-bit ARM (Apple Silicon, Raspberry Pi) and big-endian s390x.
+test-arm64 test-s390x: test-%:
+	@test -f build-$*/CMakeCache.txt || \
+	  cmake -S . -B build-$* $(GENERATOR) -DCMAKE_TOOLCHAIN_FILE=cmake/$(CROSS_$*)-linux-gnu.cmake -DGTEST_FROM_SOURCE=ON
+	cmake --build build-$* --parallel
+	ctest --test-dir build-$* --output-on-failure
+
+CROSS_arm64 := aarch64
+CROSS_s390x := s390x
+
 # Each fuzz target for FUZZ_SECONDS seconds (clang and libFuzzer).
 fuzz:
 	@test -f build-fuzz/CMakeCache.txt || \
@@ -78,5 +116,17 @@ demo: programs
 bench: build
 	bench/run $(BUILD)/bin
 
+install: build
+	cmake --install $(BUILD) $(if $(PREFIX),--prefix $(PREFIX))
+
+# A .deb and a .tar.gz; both carry the manual pages, which help2man makes.
+package: build
+	@test -d $(BUILD)/man || { echo 'make package: the manual pages need help2man' \
+	  '(Debian: sudo apt-get install help2man, then make clean package)' >&2; exit 1; }
+	cd $(BUILD) && cpack
+
+package-windows: windows
+	cd build-windows && cpack
+
 clean:
-	rm -rf $(BUILD) build-sanitize build-fuzz build-libcxx build-windows
+	rm -rf $(BUILD) build-sanitize build-fuzz build-libcxx build-windows build-arm64 build-s390x

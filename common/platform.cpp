@@ -26,6 +26,8 @@ int descriptor(std::FILE *stream) { return _fileno(stream); }
 
 void binary(std::FILE *stream) { _setmode(_fileno(stream), _O_BINARY); }
 
+bool is_terminal(int fd) { return _isatty(fd) != 0; }
+
 std::size_t read(int fd, char *into, std::size_t size, int &error) {
   // _read takes an unsigned int count.
   const auto count = static_cast<unsigned>(std::min<std::size_t>(size, 1U << 30));
@@ -66,6 +68,8 @@ void *grow_pages(void *memory, std::size_t, std::size_t, std::size_t new_size) {
 int descriptor(std::FILE *stream) { return fileno(stream); }
 
 void binary(std::FILE * /*stream*/) {}  // POSIX streams never translate
+
+bool is_terminal(int fd) { return isatty(fd) == 1; }
 
 std::size_t read(int fd, char *into, std::size_t size, int &error) {
   for (;;) {

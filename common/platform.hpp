@@ -10,11 +10,20 @@
 
 namespace platform {
 
+#ifdef _WIN32
+inline constexpr bool windows = true;
+#else
+inline constexpr bool windows = false;
+#endif
+
 // The file descriptor under a stream.
 int descriptor(std::FILE *stream);
 
 // Bytes are passed through unchanged: no line-end translation on Windows.
 void binary(std::FILE *stream);
+
+// Whether fd is a console or terminal that a person types at.
+bool is_terminal(int fd);
 
 // One read of up to size bytes, whatever is there (a console hands over a
 // typed line at once). 0 means the end of input; on failure, 0 and the

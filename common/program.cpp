@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <span>
 #include <string>
 
 #include "platform.hpp"
@@ -27,21 +28,47 @@ int answer(std::string_view name, std::string_view text) {
   return report(name, "cannot write to standard output: " + reason(out.error()));
 }
 
+// Refuses an argument; the exit status.
+int refuse(const About &about, std::string_view argument) {
+  return report(about.name, "unexpected argument " + quote(argument) + " (it takes none; try --help)");
+}
+
+std::string help(const About &about) {
+  const std::string_view example = platform::windows ? about.windows_example : about.example;
+  return "Usage: " + std::string(about.name) + " [OPTION]\n" + std::string(about.summary) + "\n\n" +
+         std::string(about.details) +
+         "\n"
+         "Options:\n"
+         "  --help     display this help and exit\n"
+         "  --version  output version information and exit\n"
+         "\n"
+         "Examples:\n" +
+         std::string(example);
+}
+
+std::string version(const About &about) {
+  return std::string(about.name) + " (classic-crypto) " + CLASSIC_CRYPTO_VERSION + "\n";
+}
+
 }  // namespace
 
 std::optional<int> command_line(int argc, char **argv, const About &about) {
   platform::binary(stdin);
   platform::binary(stdout);
   platform::binary(stderr);
-  if (argc <= 1) return std::nullopt;
-  const std::string_view first = argv[1];
-  if (argc == 2 && first == "--help") return answer(about.name, about.usage);
-  if (argc == 2 && first == "--version")
-    return answer(about.name, std::string(about.name) + " " + CLASSIC_CRYPTO_VERSION + "\n");
+  std::span<char *> arguments(argv + 1, static_cast<std::size_t>(argc - 1));
+  if (!arguments.empty() && std::string_view(arguments.front()) == "--") {
+    arguments = arguments.subspan(1);
+    if (arguments.empty()) return std::nullopt;
+    return refuse(about, arguments.front());
+  }
+  if (arguments.empty()) return std::nullopt;
+  const std::string_view first = arguments.front();
+  if (arguments.size() == 1 && first == "--help") return answer(about.name, help(about));
+  if (arguments.size() == 1 && first == "--version") return answer(about.name, version(about));
   // The first argument that is not understood; --help with more after it is refused too.
   const bool known = first == "--help" || first == "--version";
-  const std::string_view unexpected = known ? argv[2] : first;
-  return report(about.name, "unexpected argument " + quote(unexpected) + " (it takes none; try --help)");
+  return refuse(about, known ? arguments[1] : first);
 }
 
 Output::Output(std::FILE *stream) {

@@ -10,14 +10,19 @@
 #include <string>
 #include <string_view>
 
+// What --help tells of a program, in lines of at most 79 columns.
 struct About {
   std::string_view name;
-  std::string_view usage;  // the whole --help text
+  std::string_view summary;  // one line on what it does
+  std::string_view details;  // what it reads and what it writes
+  std::string_view example;  // command lines for a POSIX shell
+  std::string_view windows_example = example;  // the same at a Windows prompt
 };
 
 // Puts the standard streams in binary mode and looks at the arguments. The
 // programs take none: --help and --version are answered on standard output,
-// anything else is refused. Returns the exit status when the command line
+// a lone -- ends the options (and so changes nothing), anything else is
+// refused. Returns the exit status when the command line
 // ends the run, so that nothing is read and no file is touched; nothing when
 // the dialogue is to go on.
 std::optional<int> command_line(int argc, char **argv, const About &about);

@@ -10,13 +10,12 @@
 
 namespace {
 
-const About about{"playfair_enc",
-                  "Usage: playfair_enc\n"
-                  "Encrypts a word with the Playfair cipher and shows its working.\n"
-                  "Reads two words from standard input: the key, then the text.\n"
-                  "Writes the key square, the text's digraphs and its encryption to standard output.\n"
-                  "Example:\n"
-                  "  echo monarchy instruments | playfair_enc\n"};
+const About about{
+    "playfair_enc", "Encrypt a word with the Playfair cipher and show the working.",
+    "Reads two words from standard input: the key, then the text.\n"
+    "Writes the key square, the text's digraphs and its encryption to\n"
+    "standard output.\n",
+    "  echo monarchy instruments | playfair_enc\n"};
 
 }  // namespace
 

@@ -3,6 +3,17 @@
 #include <algorithm>
 #include <stdexcept>
 
+std::vector<std::string> command(const std::string &program, const std::vector<std::string> &arguments) {
+#ifdef EMULATOR
+  std::vector<std::string> words = {EMULATOR};
+#else
+  std::vector<std::string> words;
+#endif
+  words.push_back(program);
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  return words;
+}
+
 #ifdef _WIN32
 
 #include <fcntl.h>
@@ -118,15 +129,14 @@ Ended spawn_and_wait(const Launch &launch) {
   posix_spawn_file_actions_addopen(&actions, 2, launch.standard_error.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addchdir_np(&actions, launch.folder.c_str());
 
-  std::vector<std::string> words = {launch.program};
-  words.insert(words.end(), launch.arguments.begin(), launch.arguments.end());
+  std::vector<std::string> words = command(launch.program, launch.arguments);
   std::vector<char *> argv;
   argv.reserve(words.size() + 1);
   for (std::string &word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
 
   pid_t child = 0;
-  const int failed = posix_spawn(&child, launch.program.c_str(), &actions, nullptr, argv.data(), environ);
+  const int failed = posix_spawn(&child, words.front().c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (failed != 0) throw std::runtime_error("cannot start " + launch.program);
   int wait_status = 0;

@@ -24,6 +24,10 @@ struct Ended {
 
 Ended spawn_and_wait(const Launch &launch);
 
+// The words that start a program with its arguments: the program's path
+// first or, in a build made for another processor, the emulator that runs it.
+std::vector<std::string> command(const std::string &program, const std::vector<std::string> &arguments);
+
 // A pipe's two ends as file descriptors: [0] reads, [1] writes.
 std::array<int, 2> make_pipe();
 // Writes the bytes in pieces of at most `piece`, then closes the end.

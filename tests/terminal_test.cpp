@@ -17,9 +17,11 @@
 #include <iterator>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "dialogues.hpp"
 #include "run.hpp"
+#include "spawn.hpp"
 
 namespace fs = std::filesystem;
 
@@ -58,11 +60,12 @@ TEST_P(AtATerminal, OneEndOfInputEndsIt) {
   posix_spawn_file_actions_addopen(&actions, 2, (out / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addclose(&actions, master);
   posix_spawn_file_actions_addclose(&actions, terminal);
-  const std::string path = program_path(c.program);
-  std::string name = c.program;
-  char *argv[] = {name.data(), nullptr};
+  std::vector<std::string> words = command(program_path(c.program), {});
+  std::vector<char *> argv;
+  for (std::string &word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
   pid_t child = 0;
-  ASSERT_EQ(posix_spawn(&child, path.c_str(), &actions, nullptr, argv, environ), 0);
+  ASSERT_EQ(posix_spawn(&child, words.front().c_str(), &actions, nullptr, argv.data(), environ), 0);
   posix_spawn_file_actions_destroy(&actions);
   close(terminal);
 

@@ -8,14 +8,15 @@
 
 namespace {
 
-const About about{"vigenere",
-                  "Usage: vigenere\n"
-                  "Encrypts and decrypts a text with the Vigenere cipher.\n"
-                  "Reads input.txt in the working folder: the plain text on its first line,\n"
-                  "then the key, one word of letters.\n"
-                  "Writes the whole dialogue to output.txt there, replacing it.\n"
-                  "Example:\n"
-                  "  printf 'attack at dawn\\nlemon\\n' > input.txt && vigenere && cat output.txt\n"};
+const About about{
+    "vigenere", "Encrypt and decrypt a text with the Vigenere cipher.",
+    "Reads input.txt in the working folder: the plain text on its first line,\n"
+    "then the key, one word of letters.\n"
+    "Writes the whole dialogue to output.txt there, replacing it.\n",
+    "  printf 'attack at dawn\\nlemon\\n' > input.txt\n"
+    "  vigenere && cat output.txt\n",
+    "  (echo attack at dawn& echo lemon) > input.txt\n"
+    "  vigenere && type output.txt\n"};
 
 }  // namespace
 
