@@ -95,6 +95,7 @@ std::int32_t Dialogue::read_int_key() {
 Text Dialogue::read_word_key() {
   Text key = in_.word();
   check_input();
+  if (key.empty()) fail(missing_key);
   return key;
 }
 

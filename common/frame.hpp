@@ -38,6 +38,8 @@ class Dialogue {
   void write_upper(std::string_view bytes);
 
   Text read_text();  // one line, without its spaces
+  // Both read the key; one that input.txt does not hold is a problem, and
+  // the dialogue goes on with key 0 or an empty key.
   std::int32_t read_int_key();
   Text read_word_key();
 

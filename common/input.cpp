@@ -47,6 +47,7 @@ Input::Input(std::FILE *stream) {
     return;
   }
   fd_ = platform::descriptor(stream);
+  terminal_ = platform::is_terminal(fd_);
   platform::widen_pipe(fd_);
 }
 

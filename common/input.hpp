@@ -32,6 +32,9 @@ class Input {
   // The next byte without consuming it, or -1 at the end of input.
   int peek();
   void advance() { ++pos_; }
+  // Whether the next peek would wait for a person to type more: the input is
+  // a terminal and what it handed over is used up.
+  [[nodiscard]] bool would_wait() const { return terminal_ && !ended_ && pos_ == buffer_.size(); }
   // The errno of a failed read (a folder read as a file, say), or 0.
   [[nodiscard]] int error() const { return error_; }
 
@@ -41,6 +44,7 @@ class Input {
   bool read_more(Text &into);
 
   int fd_ = -1;
+  bool terminal_ = false;
   bool ended_ = false;
   int error_ = 0;
   Text buffer_;  // bytes read ahead; those before pos_ are used up

@@ -1,11 +1,13 @@
 // playfair: encrypts the first line of input.txt with a Playfair square
 // built from the key word that follows it, and decrypts it again, writing
 // the square and the whole dialogue to output.txt.
+#include <algorithm>
 #include <string>
 
 #include "frame.hpp"
 #include "playfair.hpp"
 #include "program.hpp"
+#include "quote.hpp"
 
 namespace {
 
@@ -28,6 +30,10 @@ int main(int argc, char **argv) {
   Text text = dialogue.read_text();
   dialogue.line("Enter key");
   const Text key = dialogue.read_word_key();
+  // A key without a letter leaves the bare alphabet as the square: the run
+  // goes on, as a missing key's does, but it is an error.
+  const bool has_letter = std::ranges::any_of(key, [](unsigned char c) { return letter_of(c) != '\0'; });
+  if (!has_letter) dialogue.fail("key " + quote(key) + " has no letter");
 
   const playfair::Square square(key);
   dialogue.write("\n");

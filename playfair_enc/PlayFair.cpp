@@ -6,6 +6,7 @@
 
 #include "PlayFair.hpp"
 #include "input.hpp"
+#include "platform.hpp"
 #include "program.hpp"
 
 namespace {
@@ -21,6 +22,10 @@ const About about{
 
 int main(int argc, char **argv) {
   if (const auto status = command_line(argc, argv, about)) return *status;
+  // Standard output is a fixed dialogue with no prompt, so a person at a
+  // terminal is told on standard error what to type.
+  if (platform::is_terminal(platform::descriptor(stdin)))
+    report(about.name, "type the key word, then the word to encrypt");
   Input in(stdin);
   const Text key = in.word();
   Text text = in.word();

@@ -93,18 +93,25 @@ TEST_P(AtATerminal, OneEndOfInputEndsIt) {
 }
 
 const std::string monarchy = "monar\nchybd\nefgik\nlpqst\nuvwxz\n";
+// Said at a terminal only: the console tests see no such line.
+const std::string what_to_type = "playfair_enc: type the key word, then the word to encrypt\n";
+const std::string left_out_def = "sha512: warning: only the first word was hashed; left out: \"def\"\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Table, AtATerminal,
     testing::Values(Typing{"Sha512AtFirstPrompt", "sha512", "\x04", digest_prompt + empty_digest, "", 0},
                     Typing{"Sha512AfterAWholeLine", "sha512", "abc\n\x04", digest_prompt + abc_digest, "", 0},
                     Typing{"Sha512AfterAPartialLine", "sha512", "abc\x04\x04", digest_prompt + abc_digest, "", 0},
+                    Typing{"Sha512SaysWhatTheLineHeldMore", "sha512", "abc def\n", digest_prompt + abc_digest,
+                           left_out_def, 0},
+                    Typing{"Sha512LooksOnlyAtWhatWasTyped", "sha512", "abc def\x04\x04", digest_prompt + abc_digest,
+                           left_out_def, 0},
                     Typing{"PlayfairEncAtFirstPrompt", "playfair_enc", "\x04",
-                           alphabetical + "Encryption of above input: \n", "", 0},
+                           alphabetical + "Encryption of above input: \n", what_to_type, 0},
                     Typing{"PlayfairEncAfterAWholeLine", "playfair_enc", "monarchy\n\x04",
-                           monarchy + "Encryption of above input: \n", "", 0},
+                           monarchy + "Encryption of above input: \n", what_to_type, 0},
                     Typing{"PlayfairEncAfterAPartialLine", "playfair_enc", "monarchy balloon\x04\x04",
-                           monarchy + "b-a l-x l-o o-n Encryption of above input: ibsupmna\n", "", 0},
+                           monarchy + "b-a l-x l-o o-n Encryption of above input: ibsupmna\n", what_to_type, 0},
                     Typing{"DhExchangeAtFirstPrompt", "dh_exchange", "\x04", first_prompt,
                            "dh_exchange: input ended before A's private number\n", 1},
                     Typing{"DhExchangeAfterAWholeLine", "dh_exchange", "6\n\x04", first_prompt,
