@@ -8,15 +8,14 @@
 
 namespace {
 
-const About about{
-    "caesar", "Encrypt and decrypt a text with the Caesar shift.",
-    "Reads input.txt in the working folder: the plain text on its first line,\n"
-    "then the key, a whole number of places to shift each letter.\n"
-    "Writes the whole dialogue to output.txt there, replacing it.\n",
-    "  printf 'meet me at the old oak tree\\n3\\n' > input.txt\n"
-    "  caesar && cat output.txt\n",
-    "  (echo meet me at the old oak tree& echo 3) > input.txt\n"
-    "  caesar && type output.txt\n"};
+const About about{"caesar", "Encrypt and decrypt a text with the Caesar shift.",
+                  "Reads input.txt in the working folder: the plain text on its first line,\n"
+                  "then the key, a whole number of places to shift each letter.\n"
+                  "Writes the whole dialogue to output.txt there, replacing it.\n",
+                  "  printf 'meet me at the old oak tree\\n3\\n' > input.txt\n"
+                  "  caesar && cat output.txt\n",
+                  "  (echo meet me at the old oak tree& echo 3) > input.txt\n"
+                  "  caesar && type output.txt\n"};
 
 }  // namespace
 

@@ -13,9 +13,9 @@
 // What --help tells of a program, in lines of at most 79 columns.
 struct About {
   std::string_view name;
-  std::string_view summary;  // one line on what it does
-  std::string_view details;  // what it reads and what it writes
-  std::string_view example;  // command lines for a POSIX shell
+  std::string_view summary;                    // one line on what it does
+  std::string_view details;                    // what it reads and what it writes
+  std::string_view example;                    // command lines for a POSIX shell
   std::string_view windows_example = example;  // the same at a Windows prompt
 };
 

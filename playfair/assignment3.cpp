@@ -11,15 +11,14 @@
 
 namespace {
 
-const About about{
-    "playfair", "Encrypt and decrypt a text with the Playfair cipher, showing the key square.",
-    "Reads input.txt in the working folder: the plain text on its first line,\n"
-    "then the key, one word holding at least one letter.\n"
-    "Writes the whole dialogue to output.txt there, replacing it.\n",
-    "  printf 'attack at dawn\\nmonarchy\\n' > input.txt\n"
-    "  playfair && cat output.txt\n",
-    "  (echo attack at dawn& echo monarchy) > input.txt\n"
-    "  playfair && type output.txt\n"};
+const About about{"playfair", "Encrypt and decrypt a text with the Playfair cipher, showing the key square.",
+                  "Reads input.txt in the working folder: the plain text on its first line,\n"
+                  "then the key, one word holding at least one letter.\n"
+                  "Writes the whole dialogue to output.txt there, replacing it.\n",
+                  "  printf 'attack at dawn\\nmonarchy\\n' > input.txt\n"
+                  "  playfair && cat output.txt\n",
+                  "  (echo attack at dawn& echo monarchy) > input.txt\n"
+                  "  playfair && type output.txt\n"};
 
 }  // namespace
 

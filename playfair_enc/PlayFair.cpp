@@ -11,12 +11,11 @@
 
 namespace {
 
-const About about{
-    "playfair_enc", "Encrypt a word with the Playfair cipher and show the working.",
-    "Reads two words from standard input: the key, then the text.\n"
-    "Writes the key square, the text's digraphs and its encryption to\n"
-    "standard output.\n",
-    "  echo monarchy instruments | playfair_enc\n"};
+const About about{"playfair_enc", "Encrypt a word with the Playfair cipher and show the working.",
+                  "Reads two words from standard input: the key, then the text.\n"
+                  "Writes the key square, the text's digraphs and its encryption to\n"
+                  "standard output.\n",
+                  "  echo monarchy instruments | playfair_enc\n"};
 
 }  // namespace
 

@@ -8,15 +8,14 @@
 
 namespace {
 
-const About about{
-    "railfence", "Encrypt and decrypt a text with the rail fence (zig-zag) cipher.",
-    "Reads input.txt in the working folder: the plain text on its first line,\n"
-    "then the key, the number of rails (1 or more).\n"
-    "Writes the whole dialogue to output.txt there, replacing it.\n",
-    "  printf 'we are discovered flee at once\\n3\\n' > input.txt\n"
-    "  railfence && cat output.txt\n",
-    "  (echo we are discovered flee at once& echo 3) > input.txt\n"
-    "  railfence && type output.txt\n"};
+const About about{"railfence", "Encrypt and decrypt a text with the rail fence (zig-zag) cipher.",
+                  "Reads input.txt in the working folder: the plain text on its first line,\n"
+                  "then the key, the number of rails (1 or more).\n"
+                  "Writes the whole dialogue to output.txt there, replacing it.\n",
+                  "  printf 'we are discovered flee at once\\n3\\n' > input.txt\n"
+                  "  railfence && cat output.txt\n",
+                  "  (echo we are discovered flee at once& echo 3) > input.txt\n"
+                  "  railfence && type output.txt\n"};
 
 }  // namespace
 

@@ -64,8 +64,16 @@ const std::vector<ArgumentCase> cases = {
      1,
      "",
      "{}: unexpected argument \"--version\" (it takes none; try --help)\n"},
-    {"AfterTheEndOfOptions", {"--", "input.txt"}, 1, "", "{}: unexpected argument \"input.txt\" (it takes none; try --help)\n"},
-    {"HelpAfterTheEndOfOptions", {"--", "--help"}, 1, "", "{}: unexpected argument \"--help\" (it takes none; try --help)\n"},
+    {"AfterTheEndOfOptions",
+     {"--", "input.txt"},
+     1,
+     "",
+     "{}: unexpected argument \"input.txt\" (it takes none; try --help)\n"},
+    {"HelpAfterTheEndOfOptions",
+     {"--", "--help"},
+     1,
+     "",
+     "{}: unexpected argument \"--help\" (it takes none; try --help)\n"},
     {"EscapedArgument", {"\x1b[31m"}, 1, "", "{}: unexpected argument \"\\x1b[31m\" (it takes none; try --help)\n"},
 };
 
@@ -108,8 +116,7 @@ INSTANTIATE_TEST_SUITE_P(AllPrograms, EndOfOptions,
                                          UsualRun{"railfence", "we are discovered\n3\n", ""},
                                          UsualRun{"playfair", "attack at dawn\nmonarchy\n", ""},
                                          UsualRun{"playfair_enc", "", "monarchy instruments\n"},
-                                         UsualRun{"sha512", "", "abc\n"},
-                                         UsualRun{"dh_exchange", "", "6 15 23 5\n"}),
+                                         UsualRun{"sha512", "", "abc\n"}, UsualRun{"dh_exchange", "", "6 15 23 5\n"}),
                          [](const auto &info) { return std::string(info.param.program); });
 
 }  // namespace

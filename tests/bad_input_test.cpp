@@ -6,6 +6,8 @@
 
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "dialogues.hpp"
 #include "run.hpp"
@@ -69,6 +71,12 @@ Scene output_full(const char *input_txt) {
   scene.output_txt_is_full = true;
   return scene;
 }
+Scene full_standard_output(Lazy standard_input, std::vector<std::string> arguments = {}) {
+  Scene scene = console(std::move(standard_input));
+  scene.standard_output_is_full = true;
+  scene.arguments = std::move(arguments);
+  return scene;
+}
 Scene standard_input_folder() {
   Scene scene;
   scene.standard_input_is_folder = true;
@@ -87,14 +95,8 @@ const std::string unreadable = folder_as_input;
 const std::string no_output = folder_as_output;
 const std::string full = "cannot write output.txt: No space left on device";
 const std::string stdin_unreadable = "cannot read standard input: Is a directory";
+const std::string stdout_full = "No space left on device";
 const std::string rails = "the number of rails must be at least 1, not ";
-
-std::string repeated(const std::string &piece, std::size_t times) {
-  std::string out;
-  out.reserve(piece.size() * times);
-  for (std::size_t i = 0; i < times; ++i) out += piece;
-  return out;
-}
 
 INSTANTIATE_TEST_SUITE_P(
     Table, BadInputs,
@@ -195,6 +197,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"NulAndFF", "playfair_enc", console(std::string("\0\xff abc", 6)), 0, "",
                  alphabetical + "a-b c-x Encryption of above input: bchc\n"},
         BadInput{"InputIsFolder", "playfair_enc", standard_input_folder(), 1, stdin_unreadable, std::nullopt},
+        BadInput{"OutputIsFull", "playfair_enc", full_standard_output("monarchy instruments"), 1,
+                 "cannot write the result: " + stdout_full, std::nullopt},
         BadInput{"MegabyteWordWithoutEnd", "playfair_enc", console(Lazy(megabyte)), 0, "",
                  alphabetical + "Encryption of above input: \n"},
         BadInput{"SpacesOnly", "playfair_enc", console("     \n\t "), 0, "",
@@ -205,6 +209,8 @@ INSTANTIATE_TEST_SUITE_P(
                  digest_prompt + "fb9c0429487655082fe197f64eb8f045a706a4a5de8817478ee3ab47e208c27f"
                                  "d87502458026613794e69b0d1b3fc6916456754bd08088422144503682db5986"},
         BadInput{"InputIsFolder", "sha512", standard_input_folder(), 1, stdin_unreadable, digest_prompt},
+        BadInput{"OutputIsFull", "sha512", full_standard_output("abc"), 1, "cannot write the digest: " + stdout_full,
+                 std::nullopt},
         BadInput{"MegabyteWordWithoutEnd", "sha512", console(Lazy(megabyte)), 0, "",
                  digest_prompt + "f083039442f4a8cee2985641fa49cada4ca54d9bf3de03f9ef9f1f726dbb655d"
                                  "2a844aa1014e54fd239a5b3f37ae46d64744fee51ab2d7f5fe9b209e90b5ad52"},
@@ -212,6 +218,8 @@ INSTANTIATE_TEST_SUITE_P(
         // dh_exchange
         BadInput{"EmptyInput", "dh_exchange", console(""), 1, "input ended before A's private number", first_prompt},
         BadInput{"InputIsFolder", "dh_exchange", standard_input_folder(), 1, stdin_unreadable, first_prompt},
+        BadInput{"OutputIsFull", "dh_exchange", full_standard_output("6 15 23 5"), 1,
+                 "cannot write the results: " + stdout_full, std::nullopt},
         BadInput{"NotANumber", "dh_exchange", console("five 3 23 5"), 1, "A's private number \"five\" is not a number",
                  first_prompt},
         BadInput{"RootNotANumber", "dh_exchange", console("3 4 23 q3"), 1, "the primitive root \"q3\" is not a number",
@@ -233,7 +241,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"MegabyteNumberWithoutEnd", "dh_exchange", console(Lazy([] { return std::string(1 << 20, '7'); })), 1,
                  "A's private number \"" + std::string(40, '7') + "...\" is out of range", first_prompt},
         BadInput{"SpacesOnly", "dh_exchange", console("    \n "), 1, "input ended before A's private number",
-                 first_prompt}),
+                 first_prompt},
+        // the command line's answers
+        BadInput{"HelpOnAFullDevice", "caesar", full_standard_output("", {"--help"}), 1,
+                 "cannot write to standard output: " + stdout_full, std::nullopt},
+        BadInput{"VersionOnAFullDevice", "sha512", full_standard_output("", {"--version"}), 1,
+                 "cannot write to standard output: " + stdout_full, std::nullopt}),
     [](const auto &info) { return std::string(info.param.program) + "_" + info.param.name; });
 
 }  // namespace

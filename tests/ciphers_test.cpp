@@ -132,11 +132,13 @@ TEST(Vigenere, EveryLetterKeyRestoresEveryByte) {
 
 TEST(Vigenere, KeyProblems) {
   EXPECT_EQ(vigenere::key_problem("lemon", "abc"), "");
+  for (const char *edge : {"a", "z", "A", "Z"}) EXPECT_EQ(vigenere::key_problem(edge, "abc"), "") << edge;
   EXPECT_EQ(vigenere::key_problem("", ""), "");
   EXPECT_EQ(vigenere::key_problem("", "a"), "missing key: input.txt has no key after its text line");
   for (const auto &[key, shown] :
-       {std::pair{"le2mon", "le2mon"}, std::pair{"|", "|"}, std::pair{"}", "}"}, std::pair{"~", "~"},
-        std::pair{"\x7f", "\\x7f"}, std::pair{"\xe9", "\\xe9"}, std::pair{"a-b", "a-b"}})
+       {std::pair{"le2mon", "le2mon"}, std::pair{"@", "@"}, std::pair{"[", "["}, std::pair{"`", "`"},
+        std::pair{"{", "{"}, std::pair{"|", "|"}, std::pair{"}", "}"}, std::pair{"~", "~"}, std::pair{"\x7f", "\\x7f"},
+        std::pair{"\xe9", "\\xe9"}, std::pair{"a-b", "a-b"}})
     EXPECT_EQ(vigenere::key_problem(key, "a"), "key \"" + std::string(shown) + "\" must hold letters only") << key;
 }
 

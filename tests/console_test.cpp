@@ -59,19 +59,19 @@ std::string left_out(const std::string &shown) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sha512, Console,
-    testing::Values(ConsoleCase{"Abc", "sha512", "abc", digest_prompt + abc_digest, 0, ""},
-                    ConsoleCase{"LeadingWhiteSpace", "sha512", " \t\r\n\n  abc\n", digest_prompt + abc_digest, 0, ""},
-                    ConsoleCase{"FirstWordOnly", "sha512", "hello world\n", digest_prompt + hello, 0, left_out("world")},
-                    ConsoleCase{"RestOfLineWithoutLineEnd", "sha512", "hello  big world \t", digest_prompt + hello, 0,
-                                left_out("big world")},
-                    ConsoleCase{"RestOfLineCut", "sha512", "hello " + std::string(40, 'w') + " \x1b\n",
-                                digest_prompt + hello, 0, left_out(std::string(40, 'w') + "...")},
-                    ConsoleCase{"RestOfLineEscaped", "sha512", "hello \x1b[31m\n", digest_prompt + hello, 0,
-                                left_out("\\x1b[31m")},
-                    ConsoleCase{"WhiteSpaceAfterTheWord", "sha512", "hello \t\r\n", digest_prompt + hello, 0, ""},
-                    ConsoleCase{"NextLinesAreNotLookedAt", "sha512", "hello\nworld\n", digest_prompt + hello, 0, ""},
-                    ConsoleCase{"EmptyInput", "sha512", "", digest_prompt + empty_digest, 0, ""},
-                    ConsoleCase{"WhiteSpaceOnly", "sha512", " \n\t ", digest_prompt + empty_digest, 0, ""}),
+    testing::Values(
+        ConsoleCase{"Abc", "sha512", "abc", digest_prompt + abc_digest, 0, ""},
+        ConsoleCase{"LeadingWhiteSpace", "sha512", " \t\r\n\n  abc\n", digest_prompt + abc_digest, 0, ""},
+        ConsoleCase{"FirstWordOnly", "sha512", "hello world\n", digest_prompt + hello, 0, left_out("world")},
+        ConsoleCase{"RestOfLineWithoutLineEnd", "sha512", "hello  big world \t", digest_prompt + hello, 0,
+                    left_out("big world")},
+        ConsoleCase{"RestOfLineCut", "sha512", "hello " + std::string(40, 'w') + " \x1b\n", digest_prompt + hello, 0,
+                    left_out(std::string(40, 'w') + "...")},
+        ConsoleCase{"RestOfLineEscaped", "sha512", "hello \x1b[31m\n", digest_prompt + hello, 0, left_out("\\x1b[31m")},
+        ConsoleCase{"WhiteSpaceAfterTheWord", "sha512", "hello \t\r\n", digest_prompt + hello, 0, ""},
+        ConsoleCase{"NextLinesAreNotLookedAt", "sha512", "hello\nworld\n", digest_prompt + hello, 0, ""},
+        ConsoleCase{"EmptyInput", "sha512", "", digest_prompt + empty_digest, 0, ""},
+        ConsoleCase{"WhiteSpaceOnly", "sha512", " \n\t ", digest_prompt + empty_digest, 0, ""}),
     [](const auto &info) { return std::string(info.param.name); });
 
 std::string exchange(const char *x, const char *y, const char *secret_a, const char *secret_b) {

@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "PlayFair.hpp"
+#include "dialogues.hpp"
 #include "playfair.hpp"
 #include "quote.hpp"
 
@@ -69,9 +70,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &info) { return readable(info.param.key, info.index); });
 
 struct PrepareCase {
-  const char *text;
-  const char *prepared;
-  const char *mask;
+  std::string text;
+  std::string prepared;
+  std::string mask;
 };
 
 void PrintTo(const PrepareCase &c, std::ostream *os) { *os << quote(c.text); }
@@ -91,8 +92,12 @@ INSTANTIATE_TEST_SUITE_P(Table, Preparation,
                                          PrepareCase{"aaa", "axaxax", "*#*#*#"}, PrepareCase{"xx", "xxxx", "*#*#"},
                                          PrepareCase{"jump", "iump", "****"}, PrepareCase{"ji", "ixix", "*#*#"},
                                          PrepareCase{"Hello, World!\r", "helxloworldx", "***#*******#"},
-                                         PrepareCase{"1234 \t\x80\xff", "", ""}),
-                         [](const auto &info) { return readable(info.param.text, info.index); });
+                                         PrepareCase{"1234 \t\x80\xff", "", ""},
+                                         // the bytes beside the letters are none
+                                         PrepareCase{"@a[b{c`", "abcx", "***#"},
+                                         // a chunk with another byte, then one of letters only
+                                         PrepareCase{"-" + repeated("ab", 64), repeated("ab", 64), repeated("**", 64)}),
+                         [](const auto &info) { return readable(info.param.text.substr(0, 20), info.index); });
 
 // Same row, same column and rectangle, with the wrap at the edges, in both
 // programs' squares (the alphabetical one).
@@ -186,6 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
                     DigraphCase{"", "x", "x-z ", "yv"}, DigraphCase{"", "a", "a-x ", "cv"}, DigraphCase{"", "", "", ""},
                     DigraphCase{"", "jam", "i-a m-x ", "fdnw"},
                     DigraphCase{"jk", "hij", "h-j j-x ", "dcav"},  // j holds the cell, so i is read as j
-                    DigraphCase{"", "In-Tune!", "i-n t-u n-e ", "houqpc"}));
+                    DigraphCase{"", "In-Tune!", "i-n t-u n-e ", "houqpc"},
+                    DigraphCase{"", "@a[b{c`", "a-b c-x ", "bchc"}));
 
 }  // namespace

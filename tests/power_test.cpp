@@ -49,7 +49,8 @@ INSTANTIATE_TEST_SUITE_P(Table, Powers,
                                          PowerCase{0, 5, 23, 0}, PowerCase{-2, 3, 7, -1},  // the power's sign
                                          PowerCase{-2, 2, 7, 4}, PowerCase{-7, 3, 7, 0},
                                          PowerCase{2147483647, 2147483647, 2147483629, 629097},
-                                         PowerCase{-2147483648LL, 3, 2147483647, -1}),
+                                         PowerCase{-2147483648LL, 3, 2147483647, -1},
+                                         PowerCase{4294967301LL, 2, 23, 13}),  // a base past 2^32
                          [](const auto &info) { return name_of(info.param); });
 
 TEST(Power, AgreesWithOneMultiplicationAtATime) {

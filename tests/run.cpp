@@ -40,7 +40,7 @@ std::string program_path(const std::string &program) {
 
 bool can_stage(const Scene &scene) {
 #ifdef _WIN32
-  return !scene.output_txt_is_full && !scene.standard_input_is_folder;
+  return !scene.output_txt_is_full && !scene.standard_output_is_full && !scene.standard_input_is_folder;
 #else
   (void)scene;
   return true;
@@ -60,12 +60,14 @@ Outcome run_program(const std::string &program, const Scene &scene) {
   else
     write_file(pipes / "stdin", *scene.standard_input);
 
+  const fs::path standard_output = scene.standard_output_is_full ? fs::path("/dev/full") : pipes / "stdout";
+
   Outcome outcome;
   const Ended ended = spawn_and_wait({program_path(program), scene.arguments, work.string(), (pipes / "stdin").string(),
-                                      (pipes / "stdout").string(), (pipes / "stderr").string()});
+                                      standard_output.string(), (pipes / "stderr").string()});
   outcome.status = ended.status;
   outcome.signal = ended.signal;
-  outcome.standard_output = read_file(pipes / "stdout");
+  if (!scene.standard_output_is_full) outcome.standard_output = read_file(standard_output);
   outcome.standard_error = read_file(pipes / "stderr");
   if (!scene.output_txt_is_full && fs::is_regular_file(work / "output.txt"))
     outcome.output_txt = read_file(work / "output.txt");

@@ -29,6 +29,7 @@ struct Scene {
   bool input_txt_is_folder = false;       // opens, but cannot be read
   bool output_txt_is_full = false;        // a link to /dev/full: every write fails
   bool standard_input_is_folder = false;  // opens, but cannot be read
+  bool standard_output_is_full = false;   // /dev/full: every write fails
   std::optional<std::string> output_txt;  // an output.txt there beforehand
   std::vector<std::string> arguments;
 };

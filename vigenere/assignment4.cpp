@@ -8,15 +8,14 @@
 
 namespace {
 
-const About about{
-    "vigenere", "Encrypt and decrypt a text with the Vigenere cipher.",
-    "Reads input.txt in the working folder: the plain text on its first line,\n"
-    "then the key, one word of letters.\n"
-    "Writes the whole dialogue to output.txt there, replacing it.\n",
-    "  printf 'attack at dawn\\nlemon\\n' > input.txt\n"
-    "  vigenere && cat output.txt\n",
-    "  (echo attack at dawn& echo lemon) > input.txt\n"
-    "  vigenere && type output.txt\n"};
+const About about{"vigenere", "Encrypt and decrypt a text with the Vigenere cipher.",
+                  "Reads input.txt in the working folder: the plain text on its first line,\n"
+                  "then the key, one word of letters.\n"
+                  "Writes the whole dialogue to output.txt there, replacing it.\n",
+                  "  printf 'attack at dawn\\nlemon\\n' > input.txt\n"
+                  "  vigenere && cat output.txt\n",
+                  "  (echo attack at dawn& echo lemon) > input.txt\n"
+                  "  vigenere && type output.txt\n"};
 
 }  // namespace
 
