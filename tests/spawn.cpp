@@ -120,6 +120,14 @@ void write_and_close(int fd, std::string_view bytes, std::size_t piece) {
 
 std::FILE *reading_stream(int fd) { return fdopen(fd, "r"); }
 
+std::vector<char *> argument_vector(std::vector<std::string> &words) {
+  std::vector<char *> argv;
+  argv.reserve(words.size() + 1);
+  for (std::string &word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  return argv;
+}
+
 Ended spawn_and_wait(const Launch &launch) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -130,10 +138,7 @@ Ended spawn_and_wait(const Launch &launch) {
   posix_spawn_file_actions_addchdir_np(&actions, launch.folder.c_str());
 
   std::vector<std::string> words = command(launch.program, launch.arguments);
-  std::vector<char *> argv;
-  argv.reserve(words.size() + 1);
-  for (std::string &word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
+  std::vector<char *> argv = argument_vector(words);
 
   pid_t child = 0;
   const int failed = posix_spawn(&child, words.front().c_str(), &actions, nullptr, argv.data(), environ);

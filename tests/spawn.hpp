@@ -27,6 +27,8 @@ Ended spawn_and_wait(const Launch &launch);
 // The words that start a program with its arguments: the program's path
 // first or, in a build made for another processor, the emulator that runs it.
 std::vector<std::string> command(const std::string &program, const std::vector<std::string> &arguments);
+// The words as a null-ended argument vector for posix_spawn; it points into them.
+std::vector<char *> argument_vector(std::vector<std::string> &words);
 
 // A pipe's two ends as file descriptors: [0] reads, [1] writes.
 std::array<int, 2> make_pipe();

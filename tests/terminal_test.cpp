@@ -61,9 +61,7 @@ TEST_P(AtATerminal, OneEndOfInputEndsIt) {
   posix_spawn_file_actions_addclose(&actions, master);
   posix_spawn_file_actions_addclose(&actions, terminal);
   std::vector<std::string> words = command(program_path(c.program), {});
-  std::vector<char *> argv;
-  for (std::string &word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
+  std::vector<char *> argv = argument_vector(words);
   pid_t child = 0;
   ASSERT_EQ(posix_spawn(&child, words.front().c_str(), &actions, nullptr, argv.data(), environ), 0);
   posix_spawn_file_actions_destroy(&actions);
