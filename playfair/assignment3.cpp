@@ -31,7 +31,7 @@ int main(int argc, char **argv) {
   const Text key = dialogue.read_word_key();
   // A key without a letter leaves the bare alphabet as the square: the run
   // goes on, as a missing key's does, but it is an error.
-  const bool has_letter = std::ranges::any_of(key, [](unsigned char c) { return letter_of(c) != '\0'; });
+  const bool has_letter = std::any_of(key.begin(), key.end(), [](unsigned char c) { return letter_of(c) != '\0'; });
   if (!has_letter) dialogue.fail("key " + quote(key) + " has no letter");
 
   const playfair::Square square(key);
