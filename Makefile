@@ -13,8 +13,14 @@ TIDY_SOURCES = $(shell git ls-files '*.cpp' | grep -v '^fuzz/')
 
 PREFIX ?=
 
+# Emscripten (Debian's package) builds its libraries into a writable cache
+# once per machine, outside the source tree; its JavaScript tools need
+# Debian's node modules.
+EM_CACHE ?= $(or $(XDG_CACHE_HOME),$(HOME)/.cache)/classic-crypto/emscripten
+WEB_ENV = NODE_PATH=/usr/share/nodejs EM_CACHE=$(EM_CACHE) EM_FROZEN_CACHE=
+
 .PHONY: all help configure build programs test test-sanitize test-libcxx windows test-windows test-arm64 \
-  test-s390x fuzz lint format demo bench install package package-windows clean
+  test-s390x web fuzz lint format demo bench install package package-windows clean
 
 all: build
 
@@ -29,6 +35,7 @@ help:
 	@echo 'make test-windows     the tests cross-built for Windows, run under Wine'
 	@echo 'make test-arm64       the tests cross-built for 64-bit ARM, run under qemu'
 	@echo 'make test-s390x       the tests cross-built for big-endian s390x, run under qemu'
+	@echo 'make web              the browser page: build-web/index.html'
 	@echo 'make fuzz             each fuzz target for FUZZ_SECONDS seconds (default 30)'
 	@echo 'make lint             clang-format check and clang-tidy'
 	@echo 'make format           apply clang-format'
@@ -93,6 +100,15 @@ test-arm64 test-s390x: test-%:
 CROSS_arm64 := aarch64
 CROSS_s390x := s390x
 
+# The browser page and the programs as WebAssembly: build-web/index.html.
+web:
+	@test -d $(EM_CACHE) || { mkdir -p $(EM_CACHE) && \
+	  if [ -d /usr/share/emscripten/cache ]; then cp -rs /usr/share/emscripten/cache/. $(EM_CACHE)/ && \
+	    rm -f $(EM_CACHE)/cache.lock; fi; }
+	@test -f build-web/CMakeCache.txt || \
+	  $(WEB_ENV) emcmake cmake -S . -B build-web $(GENERATOR) -DBUILD_TESTING=OFF
+	$(WEB_ENV) cmake --build build-web --parallel
+
 # Each fuzz target for FUZZ_SECONDS seconds (clang and libFuzzer).
 fuzz:
 	@test -f build-fuzz/CMakeCache.txt || \
@@ -129,4 +145,4 @@ package-windows: windows
 	cd build-windows && cpack
 
 clean:
-	rm -rf $(BUILD) build-sanitize build-fuzz build-libcxx build-windows build-arm64 build-s390x
+	rm -rf $(BUILD) build-sanitize build-fuzz build-libcxx build-windows build-arm64 build-s390x build-web

@@ -23,11 +23,14 @@ inline std::string key_problem(std::string_view key, std::string_view text) {
   return {};
 }
 
+// How far a key letter shifts: its place in the alphabet, a or A by 0.
+inline int shift_of(char key_letter) { return (key_letter | 0x20) - 'a'; }
+
 // Shifts every byte by its key letter's place in the alphabet, times direction.
 inline void shift_by_key(std::span<char> text, std::string_view key, int direction) {
   std::vector<std::uint8_t> shifts;
   shifts.reserve(key.size());
-  for (const char c : key) shifts.push_back(alphabet_shift(std::int64_t{direction} * ((c | 0x20) - 'a')));
+  for (const char c : key) shifts.push_back(alphabet_shift(std::int64_t{direction} * shift_of(c)));
   shift_letters(text, shifts);
 }
 

@@ -1,0 +1,255 @@
+// What the browser page draws, computed by the programs' own functions: each
+// picture takes the bytes a program reads (input.txt or standard input),
+// reads them with the programs' reader, and returns what the cipher did to
+// the first few hundred bytes as a plain JavaScript object.
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "PlayFair.hpp"
+#include "caesar.hpp"
+#include "frame.hpp"
+#include "input.hpp"
+#include "playfair.hpp"
+#include "power.hpp"
+#include "railfence.hpp"
+#include "sha512.hpp"
+#include "vigenere.hpp"
+
+using emscripten::val;
+
+namespace {
+
+constexpr std::size_t shown = 300;  // bytes of a text that a picture covers
+
+val to_js(std::string_view bytes) {
+  const val view(emscripten::typed_memory_view(bytes.size(), reinterpret_cast<const unsigned char *>(bytes.data())));
+  return val::global("Uint8Array").new_(view);  // a copy, which outlives the bytes
+}
+
+// The bytes as a file that the reader reads, as the programs read theirs.
+class Bytes {
+ public:
+  explicit Bytes(const val &bytes) {
+    const std::vector<unsigned char> content = emscripten::convertJSArrayToNumberVector<unsigned char>(bytes);
+    std::unique_ptr<std::FILE, int (*)(std::FILE *)> out(std::fopen("picture.txt", "wb"), std::fclose);
+    std::fwrite(content.data(), 1, content.size(), out.get());
+    out.reset();
+    file_.reset(std::fopen("picture.txt", "rb"));
+    in_ = std::make_unique<Input>(file_.get());
+  }
+  Input &in() { return *in_; }
+
+ private:
+  std::unique_ptr<std::FILE, int (*)(std::FILE *)> file_{nullptr, std::fclose};
+  std::unique_ptr<Input> in_;
+};
+
+// The text line of input.txt as the file-driven programs take it, cut to
+// what a picture shows.
+Text text_line(Input &in) {
+  Text text = strip(in.line());
+  if (text.size() > shown) text.resize_for_overwrite(shown);
+  return text;
+}
+
+val caesar_picture(const val &input_txt) {
+  Bytes file(input_txt);
+  const Text text = text_line(file.in());
+  const std::int32_t key = read_number(file.in()).value;
+  std::string shifted = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  const std::string plain = shifted;
+  caesar::encrypt(shifted, key);
+  val picture = val::object();
+  picture.set("key", key);
+  picture.set("plain", to_js(plain));
+  picture.set("shifted", to_js(shifted));
+  return picture;
+}
+
+val vigenere_picture(const val &input_txt) {
+  Bytes file(input_txt);
+  const Text text = text_line(file.in());
+  const Text key = file.in().word();
+  val picture = val::object();
+  picture.set("problem", vigenere::key_problem(key, text));
+  val steps = val::array();
+  if (vigenere::key_problem(key, text).empty() && !key.empty()) {
+    Text cipher = text;
+    vigenere::encrypt(cipher, key);
+    for (std::size_t j = 0; j < text.size(); ++j) {
+      const char key_letter = key[j % key.size()];
+      val step = val::object();
+      step.set("plain", static_cast<unsigned char>(text[j]));
+      step.set("key", static_cast<unsigned char>(key_letter));
+      step.set("shift", vigenere::shift_of(key_letter));
+      step.set("cipher", static_cast<unsigned char>(cipher[j]));
+      steps.call<void>("push", step);
+    }
+  }
+  picture.set("steps", steps);
+  return picture;
+}
+
+val railfence_picture(const val &input_txt) {
+  Bytes file(input_txt);
+  const Text text = text_line(file.in());
+  const std::int32_t rails = read_number(file.in()).value;
+  val picture = val::object();
+  picture.set("rails", rails);
+  picture.set("text", to_js(text));
+  val rail = val::array();
+  val order = val::array();
+  if (rails >= 1) {
+    railfence::walk_rails(text.size(), rails, [&](std::size_t p, std::size_t i, std::size_t r) {
+      rail.set(p, r);
+      order.set(p, i);
+    });
+  }
+  picture.set("rail", rail);    // the rail of each position
+  picture.set("order", order);  // its place in the cipher text
+  return picture;
+}
+
+// The Playfair rule a pair meets, from the places of its letters.
+const char *rule(int r1, int c1, int r2, int c2) {
+  if (r1 == r2) return "row";
+  if (c1 == c2) return "column";
+  return "rectangle";
+}
+
+val cell(int row, int column) {
+  val at = val::array();
+  at.set(0, row);
+  at.set(1, column);
+  return at;
+}
+
+val playfair_picture(const val &input_txt) {
+  Bytes file(input_txt);
+  Text text = text_line(file.in());
+  const Text key = file.in().word();
+  const playfair::Square square(key);
+  std::string cells;
+  int row_of[26] = {}, column_of[26] = {};
+  for (int r = 0; r < 5; ++r)
+    for (int c = 0; c < 5; ++c) {
+      const char letter = square.at(r, c);
+      cells += letter;
+      row_of[letter - 'a'] = r;
+      column_of[letter - 'a'] = c;
+    }
+  playfair::Prepared prepared = playfair::prepare(std::move(text));
+  Text cipher = prepared.text;
+  square.encrypt(cipher);
+  val pairs = val::array();
+  for (std::size_t k = 0; k < prepared.size(); ++k) {
+    const int a = prepared.text[2 * k] - 'a', b = prepared.text[2 * k + 1] - 'a';
+    val pair = val::object();
+    pair.set("plain", std::string(prepared.text.view().substr(2 * k, 2)));
+    pair.set("cipher", std::string(cipher.view().substr(2 * k, 2)));
+    pair.set("rule", std::string(rule(row_of[a], column_of[a], row_of[b], column_of[b])));
+    pair.set("from", cell(row_of[a], column_of[a]));
+    pair.set("to", cell(row_of[b], column_of[b]));
+    pair.set("filler", prepared.is_filler(k));
+    pairs.call<void>("push", pair);
+  }
+  val picture = val::object();
+  picture.set("square", cells);
+  picture.set("pairs", pairs);
+  picture.set("restored", to_js(playfair::drop_fillers(std::move(prepared))));
+  return picture;
+}
+
+val playfair_enc_picture(const val &standard_input) {
+  Bytes file(standard_input);
+  const Text key = file.in().word();
+  Text word = file.in().word();
+  if (word.size() > shown) word.resize_for_overwrite(shown);
+  const KeySquare square = build_square(key);
+  std::string shown_text;
+  PlayFairEnc(key, std::move(word), [&](std::string_view piece) { shown_text += piece; });
+
+  std::string cells;
+  for (const auto &row : square.cells) cells.append(row.data(), row.size());
+  // The digraphs as the program lists them after the square: "a-b " each.
+  val pairs = val::array();
+  for (std::size_t at = 30; at + 4 <= shown_text.size(); at += 4) {
+    const char first = shown_text[at], second = shown_text[at + 2];
+    const int r1 = square.row[first - 'a'], c1 = square.column[first - 'a'];
+    const int r2 = square.row[second - 'a'], c2 = square.column[second - 'a'];
+    val pair = val::object();
+    pair.set("plain", std::string{first, second});
+    pair.set("cipher", search(first, second, square));
+    pair.set("rule", std::string(rule(r1, c1, r2, c2)));
+    pair.set("from", cell(r1, c1));
+    pair.set("to", cell(r2, c2));
+    pairs.call<void>("push", pair);
+  }
+  val picture = val::object();
+  picture.set("square", cells);
+  picture.set("shared", std::string{square.left_out == 'j' ? 'i' : 'j', square.left_out});
+  picture.set("pairs", pairs);
+  return picture;
+}
+
+val sha512_picture(const val &standard_input) {
+  Bytes file(standard_input);
+  Text word = file.in().word();
+  const std::size_t n = word.size();
+  const std::string head(word.view().substr(0, std::min(n - n % 128, 2 * std::size_t{128})));
+  SHA512CryptoServiceProvider engine;
+  const std::string digest = engine.Hashing(std::move(word));
+  // The engine pads only the end of the message: its last partial block,
+  // the 0x80 byte, the zeros and the length, in one or two blocks.
+  std::string tail;
+  for (std::size_t w = 0; w < engine.WordIndex; ++w)
+    for (int shift = 56; shift >= 0; shift -= 8) tail += static_cast<char>(engine.PaddedMessage[w] >> shift);
+  val picture = val::object();
+  picture.set("length", static_cast<double>(n));
+  picture.set("wholeBlocks", static_cast<double>(n / 128));
+  picture.set("head", to_js(head));  // the first whole blocks, as they are
+  picture.set("tail", to_js(tail));  // the padded blocks at the end
+  picture.set("digest", digest);
+  return picture;
+}
+
+val dh_exchange_picture(const val &standard_input) {
+  Bytes file(standard_input);
+  std::int64_t number[4] = {};
+  for (std::int64_t &x : number) x = read_number(file.in()).value;
+  const auto [a, b, p, g] = number;
+  val picture = val::object();
+  picture.set("a", static_cast<double>(a));
+  picture.set("b", static_cast<double>(b));
+  picture.set("p", static_cast<double>(p));
+  picture.set("g", static_cast<double>(g));
+  if (a < 0 || b < 0 || p < 2) return picture;
+  const std::int64_t x = power(g, a, p), y = power(g, b, p);
+  picture.set("publicA", static_cast<double>(x));
+  picture.set("publicB", static_cast<double>(y));
+  picture.set("secretA", static_cast<double>(power(y, a, p)));
+  picture.set("secretB", static_cast<double>(power(x, b, p)));
+  picture.set("prime", is_prime(p));
+  picture.set("root", is_prime(p) && is_primitive_root(g, p));
+  return picture;
+}
+
+}  // namespace
+
+EMSCRIPTEN_BINDINGS(pictures) {
+  emscripten::function("caesar", &caesar_picture);
+  emscripten::function("vigenere", &vigenere_picture);
+  emscripten::function("railfence", &railfence_picture);
+  emscripten::function("playfair", &playfair_picture);
+  emscripten::function("playfair_enc", &playfair_enc_picture);
+  emscripten::function("sha512", &sha512_picture);
+  emscripten::function("dh_exchange", &dh_exchange_picture);
+}
