@@ -20,7 +20,7 @@ EM_CACHE ?= $(or $(XDG_CACHE_HOME),$(HOME)/.cache)/classic-crypto/emscripten
 WEB_ENV = NODE_PATH=/usr/share/nodejs EM_CACHE=$(EM_CACHE) EM_FROZEN_CACHE=
 
 .PHONY: all help configure build programs test test-sanitize test-libcxx windows test-windows test-arm64 \
-  test-s390x web fuzz lint format demo bench install package package-windows clean
+  test-s390x web test-web fuzz lint format demo bench install package package-windows clean
 
 all: build
 
@@ -36,6 +36,7 @@ help:
 	@echo 'make test-arm64       the tests cross-built for 64-bit ARM, run under qemu'
 	@echo 'make test-s390x       the tests cross-built for big-endian s390x, run under qemu'
 	@echo 'make web              the browser page: build-web/index.html'
+	@echo 'make test-web         the page in headless chromium against the programs'
 	@echo 'make fuzz             each fuzz target for FUZZ_SECONDS seconds (default 30)'
 	@echo 'make lint             clang-format check and clang-tidy'
 	@echo 'make format           apply clang-format'
@@ -108,6 +109,12 @@ web:
 	@test -f build-web/CMakeCache.txt || \
 	  $(WEB_ENV) emcmake cmake -S . -B build-web $(GENERATOR) -DBUILD_TESTING=OFF
 	$(WEB_ENV) cmake --build build-web --parallel
+
+# The page in Debian's chromium, headless, driven by puppeteer-core (pinned
+# in tests/web/package-lock.json; it downloads no browser).
+test-web: web programs
+	@test -d tests/web/node_modules || (cd tests/web && npm ci --no-audit --no-fund)
+	node tests/web/run.mjs build-web $(BUILD)/bin
 
 # Each fuzz target for FUZZ_SECONDS seconds (clang and libFuzzer).
 fuzz:

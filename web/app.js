@@ -46,7 +46,9 @@ function workerMain() {
     const { id, kind, name, inputTxt, stdin } = event.data;
     try {
       const result = kind === 'run' ? await run(name, inputTxt, stdin) : await picture(name, inputTxt || stdin);
-      self.postMessage({ id, result });
+      // A run's bytes are handed over, not copied: output.txt may be large.
+      const moved = kind === 'run' ? [result.stdout, result.stderr, result.outputTxt].filter(Boolean).map((b) => b.buffer) : [];
+      self.postMessage({ id, result }, moved);
     } catch (error) {
       self.postMessage({ id, error: String(error && error.stack || error) });
     }
@@ -146,7 +148,7 @@ const FILE_PROGRAMS = {
   caesar: { title: 'Caesar', text: 'meet me at the old oak tree', key: '3', keyHint: 'a whole number' },
   vigenere: { title: 'Vigenère', text: 'attack at dawn', key: 'lemon', keyHint: 'one word of letters' },
   railfence: { title: 'Rail fence', text: 'we are discovered flee at once', key: '3', keyHint: 'the number of rails' },
-  playfair: { title: 'Playfair', text: 'hide the gold in the tree stump', key: 'playfair example', keyHint: 'one word' },
+  playfair: { title: 'Playfair', text: 'hide the gold in the tree stump', key: 'playfair', keyHint: 'one word' },
 };
 
 const CONSOLE_PROGRAMS = {
@@ -325,20 +327,22 @@ function squareTable(square, marked = [], caption = 'Key square') {
   return table(rows, caption, 'square');
 }
 
+// The pairs, each a button that marks its two cells in the square; the
+// first is marked to begin with.
 function playfairPairs(picture, into, withFillers) {
   const list = element('ol', { class: 'pairs' });
+  const mark = (pair) => into.querySelector('.square').replaceWith(squareTable(picture.square,
+    [[...pair.from, 'from'], [...pair.to, 'to']], `Key square: ${pair.plain} meets the ${pair.rule} rule`));
   picture.pairs.forEach((pair, k) => {
     const item = element('li', {});
     const button = element('button', { type: 'button', class: 'pair',
       text: `${pair.plain} → ${pair.cipher}` + (withFillers && pair.filler ? ' (x is a filler)' : '') });
     button.setAttribute('aria-label', `pair ${k + 1}: ${pair.plain} becomes ${pair.cipher}, ${pair.rule} rule`);
     item.append(button, element('span', { class: `rule ${pair.rule}`, text: pair.rule }));
-    button.addEventListener('click', () => {
-      into.querySelector('.square').replaceWith(squareTable(picture.square,
-        [[...pair.from, 'from'], [...pair.to, 'to']], `Key square: ${pair.plain} meets the ${pair.rule} rule`));
-    });
+    button.addEventListener('click', () => mark(pair));
     list.append(item);
   });
+  if (picture.pairs.length) queueMicrotask(() => mark(picture.pairs[0]));
   return list;
 }
 
