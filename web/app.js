@@ -13,28 +13,53 @@ const PROGRAMS = ['caesar', 'vigenere', 'railfence', 'playfair', 'playfair_enc',
 function workerMain() {
   let pictureModule = null;
 
+  // A file that keeps what a program writes in one buffer, made as large as
+  // the run is likely to need: a large output is copied once, straight out
+  // of the program's memory, and never grown piece by piece.
+  function sink(FS, path, number, expected) {
+    const kept = { bytes: new Uint8Array(expected), used: 0, opened: false };
+    const device = FS.makedev(64, number);
+    FS.registerDevice(device, {
+      open() {
+        kept.opened = true;
+      },
+      write(stream, buffer, offset, length) {
+        if (kept.used + length > kept.bytes.length) {
+          const grown = new Uint8Array(Math.max(2 * kept.bytes.length, kept.used + length));
+          grown.set(kept.bytes.subarray(0, kept.used));
+          kept.bytes = grown;
+        }
+        kept.bytes.set(buffer.subarray(offset, offset + length), kept.used);
+        kept.used += length;
+        return length;
+      },
+    });
+    FS.mkdev(path, 0o666, device);
+    return kept;
+  }
+
   // One run of a program, as at a console: a fresh module, a fresh folder
   // with input.txt if there is one, and the standard streams on files, so
   // that every byte goes through as it is.
   async function run(name, inputTxt, stdin) {
-    const module = await self['program_' + name]({ noInitialRun: true, print() {}, printErr() {} });
+    const module = await self['program_' + name]({
+      noInitialRun: true, print() {}, printErr() {}, quit(status, exit) { throw exit; } });
     const FS = module.FS;
     FS.mkdir('/work');
     FS.chdir('/work');
-    if (inputTxt) FS.writeFile('/work/input.txt', inputTxt);
-    FS.writeFile('/stdin', stdin || new Uint8Array(0));
+    const inputSize = (inputTxt ? inputTxt.length : 0) + (stdin ? stdin.length : 0);
+    if (inputTxt) FS.writeFile('/work/input.txt', inputTxt, { canOwn: true });
+    FS.writeFile('/stdin', stdin || new Uint8Array(0), { canOwn: true });
+    const output = sink(FS, '/work/output.txt', 0, inputTxt ? 3 * inputTxt.length + 4096 : 0);
+    const stdout = sink(FS, '/stdout', 1, inputTxt ? 0 : 2 * inputSize + 4096);
+    const stderr = sink(FS, '/stderr', 2, 256);
     for (const fd of [0, 1, 2]) FS.close(FS.getStream(fd));
     FS.open('/stdin', 'r');   // takes descriptor 0, the lowest free one
     FS.open('/stdout', 'w');  // 1
     FS.open('/stderr', 'w');  // 2
     const status = module.callMain([]);
-    const output = FS.analyzePath('/work/output.txt');
-    return {
-      status,
-      stdout: FS.readFile('/stdout'),
-      stderr: FS.readFile('/stderr'),
-      outputTxt: output.exists && FS.isFile(output.object.mode) ? FS.readFile('/work/output.txt') : null,
-    };
+    const bytes = (kept) => kept.bytes.subarray(0, kept.used);
+    return { status, stdout: bytes(stdout), stderr: bytes(stderr), outputTxt: output.opened ? bytes(output) : null };
   }
 
   async function picture(name, bytes) {
