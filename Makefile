@@ -9,7 +9,8 @@ GENERATOR := $(if $(shell command -v ninja),-G Ninja,)
 FUZZ_SECONDS ?= 30
 
 SOURCES = $(shell git ls-files '*.cpp' '*.hpp')
-TIDY_SOURCES = $(shell git ls-files '*.cpp' | grep -v '^fuzz/')
+# The page's bindings need Emscripten's headers, which the native build lacks.
+TIDY_SOURCES = $(shell git ls-files '*.cpp' | grep -v -E '^(fuzz|web)/')
 
 PREFIX ?=
 
