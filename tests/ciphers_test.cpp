@@ -142,13 +142,15 @@ TEST(Vigenere, KeyProblems) {
     EXPECT_EQ(vigenere::key_problem(key, "a"), "key \"" + std::string(shown) + "\" must hold letters only") << key;
 }
 
-// The rails filled by walking the zig-zag one step per character.
-std::string zigzag_reference(const std::string &text, int rails) {
+// The rails filled by walking the zig-zag one step per character; the rail
+// of each position is kept in `rail_of` when it is given.
+std::string zigzag_reference(const std::string &text, int rails, std::vector<std::size_t> *rail_of = nullptr) {
   std::vector<std::string> rail(static_cast<std::size_t>(rails));
   int r = 0;
   int d = 1;
   for (const char c : text) {
     rail[static_cast<std::size_t>(r)] += c;
+    if (rail_of != nullptr) rail_of->push_back(static_cast<std::size_t>(r));
     if (rails == 1) continue;
     r += d;
     if (r == rails - 1) d = -1;
@@ -165,9 +167,14 @@ TEST(Railfence, MatchesTheZigZagWalk) {
     std::string text;
     for (int i = 0; i < length; ++i) text.push_back(static_cast<char>('a' + random() % 26));
     for (int rails = 1; rails < 45; ++rails) {
+      std::vector<std::size_t> rail_of;
       const Text cipher = railfence::encrypt(text, rails);
-      EXPECT_EQ(cipher, zigzag_reference(text, rails)) << text << " over " << rails;
+      EXPECT_EQ(cipher, zigzag_reference(text, rails, &rail_of)) << text << " over " << rails;
       EXPECT_EQ(railfence::decrypt(cipher, rails), text) << text << " over " << rails;
+      // The walk tells each position's rail, as the page's picture shows it.
+      std::vector<std::size_t> walked(text.size());
+      railfence::walk_rails(text.size(), rails, [&](std::size_t p, std::size_t, std::size_t r) { walked[p] = r; });
+      EXPECT_EQ(walked, rail_of) << text << " over " << rails;
     }
   }
 }
