@@ -21,7 +21,7 @@ EM_CACHE ?= $(or $(XDG_CACHE_HOME),$(HOME)/.cache)/classic-crypto/emscripten
 WEB_ENV = NODE_PATH=/usr/share/nodejs EM_CACHE=$(EM_CACHE) EM_FROZEN_CACHE=
 
 .PHONY: all help configure build programs test test-sanitize test-libcxx windows test-windows test-arm64 \
-  test-s390x web test-web fuzz lint format demo bench install package package-windows clean
+  test-s390x web test-web fuzz lint format demo bench bench-web install package package-windows clean
 
 all: build
 
@@ -42,6 +42,7 @@ help:
 	@echo 'make lint             clang-format check and clang-tidy'
 	@echo 'make format           apply clang-format'
 	@echo 'make bench            speed and memory against cat, sha512sum and openssl'
+	@echo 'make bench-web        the page against the native programs, in headless chromium'
 	@echo 'make install          install as cmake --install does (PREFIX=..., DESTDIR=...)'
 	@echo 'make package          a .deb and a .tar.gz in $(BUILD)/'
 	@echo 'make package-windows  a .zip of the Windows programs in build-windows/'
@@ -139,6 +140,11 @@ demo: programs
 
 bench: build
 	bench/run $(BUILD)/bin
+
+# runProgram in headless chromium against the native programs on 16 MiB.
+bench-web: web programs
+	@test -d tests/web/node_modules || (cd tests/web && npm ci --no-audit --no-fund)
+	node bench/web.mjs build-web $(BUILD)/bin
 
 install: build
 	cmake --install $(BUILD) $(if $(PREFIX),--prefix $(PREFIX))

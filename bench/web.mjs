@@ -6,12 +6,10 @@
 // Usage: node bench/web.mjs WEB_DIR NATIVE_BIN_DIR [--pairs N]
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
-import { createRequire } from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
 
-const require = createRequire(new URL('../tests/web/package.json', import.meta.url));
-const puppeteer = require('puppeteer-core');
+import { launchBrowser } from '../tests/web/browser.mjs';
 
 const args = process.argv.slice(2);
 const at = args.indexOf('--pairs');
@@ -53,13 +51,7 @@ function native(c) {
   return seconds;
 }
 
-const browser = await puppeteer.launch({
-  executablePath: '/usr/bin/chromium',
-  headless: true,
-  userDataDir: fs.mkdtempSync(path.join(os.tmpdir(), 'bench-web-profile-')),
-  args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync'],
-});
+const browser = await launchBrowser();
 let missed = 0;
 try {
   const page = await browser.newPage();
