@@ -57,17 +57,14 @@ std::optional<int> command_line(int argc, char **argv, const About &about) {
   platform::binary(stdout);
   platform::binary(stderr);
   std::span<char *> arguments(argv + 1, static_cast<std::size_t>(argc - 1));
-  if (!arguments.empty() && std::string_view(arguments.front()) == "--") {
-    arguments = arguments.subspan(1);
-    if (arguments.empty()) return std::nullopt;
-    return refuse(about, arguments.front());
-  }
+  // After a lone -- nothing is an option any more.
+  const bool options = arguments.empty() || std::string_view(arguments.front()) != "--";
+  if (!options) arguments = arguments.subspan(1);
   if (arguments.empty()) return std::nullopt;
   const std::string_view first = arguments.front();
-  if (arguments.size() == 1 && first == "--help") return answer(about.name, help(about));
-  if (arguments.size() == 1 && first == "--version") return answer(about.name, version(about));
+  const bool known = options && (first == "--help" || first == "--version");
+  if (known && arguments.size() == 1) return answer(about.name, first == "--help" ? help(about) : version(about));
   // The first argument that is not understood; --help with more after it is refused too.
-  const bool known = first == "--help" || first == "--version";
   return refuse(about, known ? arguments[1] : first);
 }
 

@@ -22,9 +22,9 @@ struct About {
 // Puts the standard streams in binary mode and looks at the arguments. The
 // programs take none: --help and --version are answered on standard output,
 // a lone -- ends the options (and so changes nothing), anything else is
-// refused. Returns the exit status when the command line
-// ends the run, so that nothing is read and no file is touched; nothing when
-// the dialogue is to go on.
+// refused. Returns the exit status when the command line ends the run, so
+// that nothing is read and no file is touched; nothing when the dialogue is
+// to go on.
 std::optional<int> command_line(int argc, char **argv, const About &about);
 
 // Standard output, written straight to its file descriptor: small pieces
