@@ -6,6 +6,7 @@
 #include <emscripten/val.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -78,10 +79,11 @@ val vigenere_picture(const val &input_txt) {
   Bytes file(input_txt);
   const Text text = text_line(file.in());
   const Text key = file.in().word();
+  const std::string problem = key.empty() ? missing_key : vigenere::key_problem(key, text);
   val picture = val::object();
-  picture.set("problem", vigenere::key_problem(key, text));
+  picture.set("problem", problem);
   val steps = val::array();
-  if (vigenere::key_problem(key, text).empty() && !key.empty()) {
+  if (problem.empty()) {
     Text cipher = text;
     vigenere::encrypt(cipher, key);
     for (std::size_t j = 0; j < text.size(); ++j) {
@@ -138,20 +140,21 @@ val playfair_picture(const val &input_txt) {
   const Text key = file.in().word();
   const playfair::Square square(key);
   std::string cells;
-  int row_of[26] = {}, column_of[26] = {};
+  std::array<int, 26> row_of{}, column_of{};
   for (int r = 0; r < 5; ++r)
     for (int c = 0; c < 5; ++c) {
       const char letter = square.at(r, c);
       cells += letter;
-      row_of[letter - 'a'] = r;
-      column_of[letter - 'a'] = c;
+      row_of[static_cast<std::size_t>(letter - 'a')] = r;
+      column_of[static_cast<std::size_t>(letter - 'a')] = c;
     }
   playfair::Prepared prepared = playfair::prepare(std::move(text));
   Text cipher = prepared.text;
   square.encrypt(cipher);
   val pairs = val::array();
   for (std::size_t k = 0; k < prepared.size(); ++k) {
-    const int a = prepared.text[2 * k] - 'a', b = prepared.text[2 * k + 1] - 'a';
+    const auto a = static_cast<std::size_t>(prepared.text[2 * k] - 'a');
+    const auto b = static_cast<std::size_t>(prepared.text[2 * k + 1] - 'a');
     val pair = val::object();
     pair.set("plain", std::string(prepared.text.view().substr(2 * k, 2)));
     pair.set("cipher", std::string(cipher.view().substr(2 * k, 2)));
