@@ -190,6 +190,27 @@ TEST(Railfence, MatchesTheZigZagWalkOverManyTiles) {
   }
 }
 
+// The vector build against the walk: every rail count it takes, texts of
+// whole windows and of every kind of tail, both directions.
+TEST(Railfence, BuildsAgree) {
+  if (railfence::best_build(2) == railfence::Build::portable) GTEST_SKIP() << "no AVX-512 VBMI on this processor";
+  std::mt19937 random(5);
+  std::string text(5000, '\0');
+  for (char &c : text) c = static_cast<char>(random());
+  for (std::int32_t rails = 2; rails <= 34; ++rails) {
+    for (const std::size_t length : {0, 1, 2, 33, 34, 63, 64, 65, 127, 128, 129, 191, 640, 641, 4999}) {
+      const std::string_view plain(text.data(), length);
+      std::string vbmi(length, '\0'), portable(length, '\0');
+      railfence::encrypt(plain, rails, vbmi, railfence::best_build(rails));
+      railfence::encrypt(plain, rails, portable, railfence::Build::portable);
+      ASSERT_EQ(vbmi, portable) << length << " over " << rails;
+      std::string back(length, '\0');
+      railfence::decrypt(portable, rails, back, railfence::best_build(rails));
+      ASSERT_EQ(back, plain) << length << " over " << rails;
+    }
+  }
+}
+
 TEST(Railfence, HugeRailCountCostsNothing) {
   EXPECT_EQ(railfence::encrypt("helloworld", 2147483647), "helloworld");
   EXPECT_EQ(railfence::decrypt("helloworld", 2147483647), "helloworld");

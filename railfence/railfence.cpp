@@ -1,0 +1,162 @@
+#include "railfence.hpp"
+
+#include <array>
+#include <cstring>
+
+// Built by GCC and Clang for x86-64, but not for Windows, where GCC does not
+// align the stack for 64-byte vectors.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(_WIN32)
+#include <immintrin.h>
+#define RAILFENCE_VBMI 1
+#endif
+
+namespace railfence {
+
+namespace {
+
+// The longest zig-zag that fits a vector register of 64 bytes: 33 rails.
+constexpr std::uint64_t widest_cycle = 64;
+
+// The zig-zags of a text of `length` bytes over `rails` rails, as the vector
+// build takes them: whole windows of m zig-zags of c bytes each, then a tail.
+struct Zigzags {
+  std::uint64_t c;                                          // bytes in one zig-zag
+  std::uint64_t last;                                       // the last rail
+  std::uint64_t m;                                          // zig-zags in one window
+  std::array<std::uint64_t, widest_cycle / 2 + 1> start{};  // where each rail begins in the cipher
+
+  Zigzags(std::size_t length, std::int32_t rails)
+      : c(2 * (static_cast<std::uint64_t>(rails) - 1)),
+        last(static_cast<std::uint64_t>(rails) - 1),
+        m(widest_cycle / c) {
+    // How many positions fall at offset o of their zig-zag.
+    const auto count = [&](std::uint64_t o) { return length / c + (length % c > o ? 1 : 0); };
+    std::uint64_t at = 0;
+    for (std::uint64_t r = 0; r <= last; ++r) {
+      start[r] = at;
+      at += count(r) + (r != 0 && r != last ? count(c - r) : 0);
+    }
+  }
+  [[nodiscard]] bool middle(std::uint64_t r) const { return r != 0 && r != last; }
+  [[nodiscard]] std::uint64_t window() const { return m * c; }
+  // The place in the cipher of text position p.
+  [[nodiscard]] std::uint64_t index(std::uint64_t p) const {
+    const std::uint64_t o = p % c, z = p / c;
+    const std::uint64_t r = o <= last ? o : c - o;
+    return start[r] + (middle(r) ? 2 * z + (o == r ? 0 : 1) : z);
+  }
+};
+
+#ifdef RAILFENCE_VBMI
+
+// In a window, the lanes of rail r in text order: the byte at place t of the
+// rail's run comes from lane lanes[t].
+struct Rail {
+  __m512i lanes;   // for encryption: rail place -> window lane
+  __m512i places;  // for decryption: window lane -> rail place
+  __mmask64 run;   // the rail's bytes in one window
+  __mmask64 mine;  // the window lanes on this rail
+  std::uint64_t size;
+};
+
+[[gnu::target("avx512f,avx512bw,avx512vbmi")]] std::array<Rail, widest_cycle / 2 + 1> rails_of(const Zigzags &z) {
+  std::array<Rail, widest_cycle / 2 + 1> rail{};
+  for (std::uint64_t r = 0; r <= z.last; ++r) {
+    alignas(64) std::array<unsigned char, 64> lanes{}, places{};
+    std::uint64_t t = 0, mine = 0;
+    for (std::uint64_t j = 0; j < z.m; ++j) {
+      for (const std::uint64_t lane : {j * z.c + r, j * z.c + z.c - r}) {
+        places[lane] = static_cast<unsigned char>(t);
+        lanes[t++] = static_cast<unsigned char>(lane);
+        mine |= std::uint64_t{1} << lane;
+        if (!z.middle(r)) break;
+      }
+    }
+    rail[r] = {_mm512_load_si512(lanes.data()), _mm512_load_si512(places.data()),
+               t == 64 ? ~__mmask64{0} : (__mmask64{1} << t) - 1, mine, t};
+  }
+  return rail;
+}
+
+// Whole windows: each is read once and every rail takes its bytes out of
+// it with one byte permutation and one masked store.
+[[gnu::target("avx512f,avx512bw,avx512vbmi")]] std::uint64_t encrypt_windows(const char *text, std::uint64_t length,
+                                                                             const Zigzags &z, char *cipher) {
+  const auto rail = rails_of(z);
+  std::array<char *, widest_cycle / 2 + 1> out{};
+  for (std::uint64_t r = 0; r <= z.last; ++r) out[r] = cipher + z.start[r];
+  const std::uint64_t window = z.window();
+  const __mmask64 whole = window == 64 ? ~__mmask64{0} : (__mmask64{1} << window) - 1;
+  std::uint64_t p = 0;
+  for (; p + window <= length; p += window) {
+    const __m512i bytes = _mm512_maskz_loadu_epi8(whole, text + p);
+    for (std::uint64_t r = 0; r <= z.last; ++r) {
+      _mm512_mask_storeu_epi8(out[r], rail[r].run, _mm512_maskz_permutexvar_epi8(rail[r].run, rail[r].lanes, bytes));
+      out[r] += rail[r].size;
+    }
+  }
+  return p;
+}
+
+// The reverse: each window is put together from the runs of every rail.
+[[gnu::target("avx512f,avx512bw,avx512vbmi")]] std::uint64_t decrypt_windows(const char *cipher, std::uint64_t length,
+                                                                             const Zigzags &z, char *text) {
+  const auto rail = rails_of(z);
+  std::array<const char *, widest_cycle / 2 + 1> in{};
+  for (std::uint64_t r = 0; r <= z.last; ++r) in[r] = cipher + z.start[r];
+  const std::uint64_t window = z.window();
+  const __mmask64 whole = window == 64 ? ~__mmask64{0} : (__mmask64{1} << window) - 1;
+  std::uint64_t p = 0;
+  for (; p + window <= length; p += window) {
+    __m512i bytes = _mm512_setzero_si512();
+    for (std::uint64_t r = 0; r <= z.last; ++r) {
+      const __m512i run = _mm512_maskz_loadu_epi8(rail[r].run, in[r]);
+      bytes = _mm512_mask_permutexvar_epi8(bytes, rail[r].mine, rail[r].places, run);
+      in[r] += rail[r].size;
+    }
+    _mm512_mask_storeu_epi8(text + p, whole, bytes);
+  }
+  return p;
+}
+
+#endif
+
+}  // namespace
+
+Build best_build(std::int32_t rails) {
+#ifdef RAILFENCE_VBMI
+  static const bool vbmi = __builtin_cpu_supports("avx512vbmi") != 0 && __builtin_cpu_supports("avx512bw") != 0;
+  if (vbmi && rails >= 2 && 2 * (static_cast<std::uint64_t>(rails) - 1) <= widest_cycle) return Build::vbmi;
+#else
+  (void)rails;
+#endif
+  return Build::portable;
+}
+
+void encrypt(std::string_view text, std::int32_t rails, std::span<char> cipher, Build build) {
+#ifdef RAILFENCE_VBMI
+  if (build == Build::vbmi && text.size() > static_cast<std::size_t>(rails)) {
+    const Zigzags z(text.size(), rails);
+    for (std::uint64_t p = encrypt_windows(text.data(), text.size(), z, cipher.data()); p < text.size(); ++p)
+      cipher[z.index(p)] = text[p];
+    return;
+  }
+#endif
+  (void)build;
+  walk_rails(text.size(), rails, [&](std::size_t p, std::size_t i, std::size_t) { cipher[i] = text[p]; });
+}
+
+void decrypt(std::string_view cipher, std::int32_t rails, std::span<char> text, Build build) {
+#ifdef RAILFENCE_VBMI
+  if (build == Build::vbmi && cipher.size() > static_cast<std::size_t>(rails)) {
+    const Zigzags z(cipher.size(), rails);
+    for (std::uint64_t p = decrypt_windows(cipher.data(), cipher.size(), z, text.data()); p < cipher.size(); ++p)
+      text[p] = cipher[z.index(p)];
+    return;
+  }
+#endif
+  (void)build;
+  walk_rails(cipher.size(), rails, [&](std::size_t p, std::size_t i, std::size_t) { text[p] = cipher[i]; });
+}
+
+}  // namespace railfence
