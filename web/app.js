@@ -337,6 +337,7 @@ function table(rows, caption, className = '') {
 const th = (text) => element('th', { scope: 'row', text });
 const ch = (code) => (code >= 0x20 && code < 0x7f ? String.fromCharCode(code) : '\\x' + code.toString(16).padStart(2, '0'));
 
+// The key square under its caption, which may be wider than the square.
 function squareTable(square, marked = [], caption = 'Key square') {
   const rows = [];
   for (let r = 0; r < 5; r++) {
@@ -349,7 +350,9 @@ function squareTable(square, marked = [], caption = 'Key square') {
     }
     rows.push(row);
   }
-  return table(rows, caption, 'square');
+  const grid = table(rows, '', 'grid');
+  grid.setAttribute('aria-label', caption);
+  return element('div', { class: 'square' }, element('p', { class: 'caption', text: caption }), grid);
 }
 
 // The pairs, each a button that marks its two cells in the square; the
