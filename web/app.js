@@ -156,12 +156,6 @@ function showBytes(bytes, into) {
   }
 }
 
-function byteText(bytes) {
-  let out = '';
-  for (const b of bytes) out += b >= 0x20 && b < 0x7f ? String.fromCharCode(b) : '\\x' + b.toString(16).padStart(2, '0');
-  return out;
-}
-
 const encoder = new TextEncoder();
 const decoder = new TextDecoder();
 
@@ -293,8 +287,9 @@ function makeSection(name) {
     showBytes(fileDriven ? (result.outputTxt || new Uint8Array(0)) : result.stdout, output);
     const errorLines = decoder.decode(result.stderr).split('\n').filter(Boolean);
     for (const line of errorLines) {
-      const field = section.fields[fieldFor(line, section)];
-      field.message.textContent = line;
+      // With an input.txt from disk, its field is the one every error is about.
+      const field = section.fields[section.chosenFile ? 'file' : fieldFor(line, section)];
+      field.message.textContent += (field.message.textContent ? '\n' : '') + line;
     }
     status.textContent = `Exit status ${result.status}` + (result.status === 0 ? ' (success)' : ' (failed)') +
       ` · ${took.toFixed(0)} ms`;
@@ -335,7 +330,9 @@ function table(rows, caption, className = '') {
 }
 
 const th = (text) => element('th', { scope: 'row', text });
+// One byte as a picture shows it.
 const ch = (code) => (code >= 0x20 && code < 0x7f ? String.fromCharCode(code) : '\\x' + code.toString(16).padStart(2, '0'));
+const byteText = (bytes) => Array.from(bytes, ch).join('');
 
 // The key square under its caption, which may be wider than the square.
 function squareTable(square, marked = [], caption = 'Key square') {
