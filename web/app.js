@@ -12,6 +12,10 @@ const PROGRAMS = ['caesar', 'vigenere', 'railfence', 'playfair', 'playfair_enc',
 
 function workerMain() {
   let pictureModule = null;
+  // The programs' memory, made once and zeroed before every run: a run is as
+  // fresh as a new process, without the cost of touching new memory.
+  const memory = new WebAssembly.Memory({ initial: 256, maximum: 32768 });
+  let memoryUsed = false;  // new memory is zero already
 
   // A file that keeps what a program writes in one buffer, made as large as
   // the run is likely to need: a large output is copied once, straight out
@@ -42,8 +46,10 @@ function workerMain() {
   // with input.txt if there is one, and the standard streams on files, so
   // that every byte goes through as it is.
   async function run(name, inputTxt, stdin) {
+    if (memoryUsed) new Uint8Array(memory.buffer).fill(0);
+    memoryUsed = true;
     const module = await self['program_' + name]({
-      noInitialRun: true, print() {}, printErr() {}, quit(status, exit) { throw exit; } });
+      noInitialRun: true, wasmMemory: memory, print() {}, printErr() {}, quit(status, exit) { throw exit; } });
     const FS = module.FS;
     FS.mkdir('/work');
     FS.chdir('/work');
@@ -67,8 +73,13 @@ function workerMain() {
     return pictureModule[name](bytes);
   }
 
-  self.onmessage = async (event) => {
-    const { id, kind, name, inputTxt, stdin } = event.data;
+  // One request at a time: runs share the memory.
+  let queue = Promise.resolve();
+  self.onmessage = (event) => {
+    queue = queue.then(() => handle(event.data));
+  };
+
+  async function handle({ id, kind, name, inputTxt, stdin }) {
     try {
       const result = kind === 'run' ? await run(name, inputTxt, stdin) : await picture(name, inputTxt || stdin);
       // A run's bytes are handed over, not copied: output.txt may be large.
@@ -77,7 +88,7 @@ function workerMain() {
     } catch (error) {
       self.postMessage({ id, error: String(error && error.stack || error) });
     }
-  };
+  }
 }
 
 // The worker is made from text, as a page opened from disk may not start a
