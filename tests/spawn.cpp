@@ -83,11 +83,19 @@ Ended spawn_and_wait(const Launch &launch) {
   startup.hStdError = open_inherited(launch.standard_error, true);
   PROCESS_INFORMATION process{};
   const std::wstring folder = wide(launch.folder);
-  const bool started = CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, folder.c_str(),
-                                      &startup, &process) != 0;
+  // Under Wine a start now and then fails for a moment while its services
+  // come up; a few tries tell that apart from a program that cannot start.
+  bool started = false;
+  DWORD error = 0;
+  for (int attempt = 0; attempt < 5 && !started; ++attempt) {
+    if (attempt > 0) Sleep(200);
+    started = CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, folder.c_str(), &startup,
+                             &process) != 0;
+    if (!started) error = GetLastError();
+  }
   for (HANDLE h : {startup.hStdInput, startup.hStdOutput, startup.hStdError})
     if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
-  if (!started) throw std::runtime_error("cannot start " + launch.program);
+  if (!started) throw std::runtime_error("cannot start " + launch.program + " (error " + std::to_string(error) + ")");
   WaitForSingleObject(process.hProcess, INFINITE);
   DWORD code = 0;
   GetExitCodeProcess(process.hProcess, &code);
