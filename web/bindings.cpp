@@ -63,7 +63,7 @@ Text text_line(Input &in) {
 
 val caesar_picture(const val &input_txt) {
   Bytes file(input_txt);
-  const Text text = text_line(file.in());
+  file.in().line();  // the text line; the key follows it
   const std::int32_t key = read_number(file.in()).value;
   std::string shifted = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
   const std::string plain = shifted;
