@@ -113,23 +113,38 @@ struct Pairs {
 
   [[nodiscard]] std::size_t size() const { return text.size() / 2; }
   [[nodiscard]] bool is_filler(std::size_t pair) const { return (filler[pair / 64] >> (pair % 64) & 1) != 0; }
-  void mark_filler(std::size_t pair) {
-    if (pair / 64 >= filler.size()) filler.resize(pair / 64 + 1);
-    filler[pair / 64] |= std::uint64_t{1} << (pair % 64);
-  }
+  // The mask must have room for the pair.
+  void mark_filler(std::size_t pair) { filler[pair / 64] |= std::uint64_t{1} << (pair % 64); }
 };
+
+// How letters move around the fillers: in runs between them, or 64 bytes at
+// a time with AVX-512's byte expand and compress (VBMI2) where the processor
+// has them. Both builds are open to tests.
+enum class FillerBuild { portable, vbmi2 };
+FillerBuild best_filler_build();
+
+// The letters at the start of `text` move up to make room for the fillers,
+// keeping their order: place 2p + 1 is a filler's when bit p of `filler` is
+// set, and the text's size is that of the letters with the fillers. The
+// fillers' places are left for the caller to write.
+void make_room_for_fillers(std::span<char> text, std::span<const std::uint64_t> filler,
+                           FillerBuild build = best_filler_build());
+
+// The opposite: the bytes at the fillers' places are removed and the rest
+// close up at the start of `text`; returns how many are left.
+std::size_t remove_fillers(std::span<char> text, std::span<const std::uint64_t> filler,
+                           FillerBuild build = best_filler_build());
 
 // Pairs the letters: a pair takes the next letter unless it is the same one,
 // or there is none; then filler_after(letter) stands in, and the letter's
 // twin opens the next pair. Done in the letters' own buffer: first the
 // fillers' places are found and marked, then the buffer grows by their
-// number and the letters move up to their places, from the last to the
-// first, so that none is overwritten before it has moved.
+// number and the letters move up to their places.
 template <class FillerAfter>
 Pairs pair_up(Text letters, FillerAfter filler_after) {
   const std::size_t n = letters.size();
   Pairs pairs;
-  pairs.filler.reserve(n / 64 + 2);  // a bit for each pair there can be: the mask then grows in place
+  pairs.filler.assign(n / 64 + 2, 0);  // a bit for each pair there can be, n + 1 at most
   std::size_t fillers = 0;
   for_each_filler_block(letters, [&](std::size_t w, std::uint64_t marks) {
     for (; marks != 0; marks &= marks - 1) {
@@ -141,20 +156,13 @@ Pairs pair_up(Text letters, FillerAfter filler_after) {
   pairs.filler.resize((n + fillers + 127) / 128);
 
   letters.resize_for_overwrite(n + fillers);
+  make_room_for_fillers(letters, pairs.filler);
   char *const text = letters.data();
-  std::size_t end = n + fillers;  // the letters from here on are in place
-  std::size_t below = fillers;    // fillers still to place below `end`
-  for (std::size_t w = pairs.filler.size(); w-- > 0;) {
-    for (std::uint64_t bits = pairs.filler[w]; bits != 0;) {
-      const int top = 63 - std::countl_zero(bits);  // the last filler pair left in this word
-      bits ^= std::uint64_t{1} << top;
-      const std::size_t at = 2 * (64 * w + static_cast<std::size_t>(top)) + 1;
-      std::memmove(text + at + 1, text + at + 1 - below, end - (at + 1));
-      --below;
-      text[at] = filler_after(text[at - 1 - below]);  // the letter before it, not moved yet
-      end = at;
+  for (std::size_t w = 0; w < pairs.filler.size(); ++w)
+    for (std::uint64_t bits = pairs.filler[w]; bits != 0; bits &= bits - 1) {
+      const std::size_t at = 2 * (64 * w + static_cast<std::size_t>(std::countr_zero(bits))) + 1;
+      text[at] = filler_after(text[at - 1]);
     }
-  }
   pairs.text = std::move(letters);
   return pairs;
 }

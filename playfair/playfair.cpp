@@ -1,8 +1,5 @@
 #include "playfair.hpp"
 
-#include <bit>
-#include <cstdint>
-#include <cstring>
 
 namespace playfair {
 
@@ -61,21 +58,8 @@ Prepared prepare(Text text) {
 }
 
 Text drop_fillers(Prepared prepared) {
-  // Fillers are few in most texts: move the runs of letters between them.
   Text &text = prepared.text;
-  char *const bytes = text.data();
-  std::size_t kept = 0;
-  std::size_t from = 0;
-  for (std::size_t w = 0; w < prepared.filler.size(); ++w) {
-    for (std::uint64_t bits = prepared.filler[w]; bits != 0; bits &= bits - 1) {
-      const std::size_t at = 2 * (64 * w + static_cast<std::size_t>(std::countr_zero(bits))) + 1;
-      std::memmove(bytes + kept, bytes + from, at - from);
-      kept += at - from;
-      from = at + 1;
-    }
-  }
-  std::memmove(bytes + kept, bytes + from, text.size() - from);
-  text.resize_for_overwrite(kept + text.size() - from);
+  text.resize_for_overwrite(remove_fillers(text, prepared.filler));
   return std::move(text);
 }
 

@@ -6,6 +6,8 @@
 #include <random>
 #include <string>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "PlayFair.hpp"
 #include "dialogues.hpp"
@@ -153,6 +155,40 @@ TEST(Playfair, RoundTripOnRandomTexts) {
     square.decrypt(p.text);
     EXPECT_EQ(playfair::drop_fillers(std::move(p)), text) << key;
   }
+}
+
+// The letters and fillers of a text moved both ways by one build, with the
+// fillers written as '#'; texts up to 300 bytes, fillers rare to dense.
+std::pair<std::string, std::string> fillers_moved(FillerBuild build, std::size_t pairs, std::uint64_t seed) {
+  std::mt19937_64 random(seed);
+  std::vector<std::uint64_t> filler(pairs / 64 + 1);
+  std::string letters;
+  for (std::size_t p = 0; p < pairs; ++p) {
+    const bool has = random() % (1 + seed % 5) == 0;
+    filler[p / 64] |= std::uint64_t{has} << (p % 64);
+    letters += static_cast<char>('a' + random() % 26);
+    if (!has) letters += static_cast<char>('a' + random() % 26);
+  }
+  std::string spread = letters + std::string(2 * pairs - letters.size(), '?');
+  make_room_for_fillers(spread, filler, build);
+  for (std::size_t p = 0; p < pairs; ++p)
+    if ((filler[p / 64] >> (p % 64) & 1) != 0) spread[2 * p + 1] = '#';
+  std::string closed = spread;
+  closed.resize(remove_fillers(closed, filler, build));
+  EXPECT_EQ(closed, letters) << "pairs " << pairs << ", seed " << seed;
+  return {spread, closed};
+}
+
+// Each build gives the letters back (checked inside), and the builds agree.
+TEST(Fillers, MoveBothWaysInEachBuild) {
+  const bool vbmi2 = best_filler_build() == FillerBuild::vbmi2;
+  for (std::size_t pairs = 0; pairs < 150; ++pairs)
+    for (std::uint64_t seed = 0; seed < 5; ++seed) {
+      const auto portable = fillers_moved(FillerBuild::portable, pairs, seed);
+      if (vbmi2) {
+        EXPECT_EQ(fillers_moved(FillerBuild::vbmi2, pairs, seed), portable) << "pairs " << pairs;
+      }
+    }
 }
 
 // PlayFairEnc with the working it shows gathered into one text.
