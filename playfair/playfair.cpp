@@ -1,6 +1,5 @@
 #include "playfair.hpp"
 
-
 namespace playfair {
 
 namespace {
