@@ -113,8 +113,10 @@ struct Pairs {
 
   [[nodiscard]] std::size_t size() const { return text.size() / 2; }
   [[nodiscard]] bool is_filler(std::size_t pair) const { return (filler[pair / 64] >> (pair % 64) & 1) != 0; }
-  // The mask must have room for the pair.
-  void mark_filler(std::size_t pair) { filler[pair / 64] |= std::uint64_t{1} << (pair % 64); }
+  void mark_filler(std::size_t pair) {
+    if (pair / 64 >= filler.size()) filler.resize(pair / 64 + 1);
+    filler[pair / 64] |= std::uint64_t{1} << (pair % 64);
+  }
 };
 
 // How letters move around the fillers: in runs between them, or 64 bytes at
@@ -144,7 +146,7 @@ template <class FillerAfter>
 Pairs pair_up(Text letters, FillerAfter filler_after) {
   const std::size_t n = letters.size();
   Pairs pairs;
-  pairs.filler.assign(n / 64 + 2, 0);  // a bit for each pair there can be, n + 1 at most
+  pairs.filler.reserve(n / 64 + 2);  // a bit for each pair there can be: the mask then grows in place
   std::size_t fillers = 0;
   for_each_filler_block(letters, [&](std::size_t w, std::uint64_t marks) {
     for (; marks != 0; marks &= marks - 1) {
