@@ -79,14 +79,21 @@ function workerMain() {
     queue = queue.then(() => handle(event.data));
   };
 
-  async function handle({ id, kind, name, inputTxt, stdin }) {
+  // The input comes in its own arrays, or in the page's carrier, which goes
+  // back with the result.
+  async function handle({ id, kind, name, inputTxt, stdin, carrier, inputLength, stdinLength }) {
+    if (carrier) {
+      inputTxt = inputLength >= 0 ? new Uint8Array(carrier, 0, inputLength) : undefined;
+      stdin = stdinLength >= 0 ? new Uint8Array(carrier, Math.max(inputLength, 0), stdinLength) : undefined;
+    }
+    const home = carrier ? [carrier] : [];
     try {
       const result = kind === 'run' ? await run(name, inputTxt, stdin) : await picture(name, inputTxt || stdin);
       // A run's bytes are handed over, not copied: output.txt may be large.
       const moved = kind === 'run' ? [result.stdout, result.stderr, result.outputTxt].filter(Boolean).map((b) => b.buffer) : [];
-      self.postMessage({ id, result }, moved);
+      self.postMessage({ id, result, carrier }, moved.concat(home));
     } catch (error) {
-      self.postMessage({ id, error: String(error && error.stack || error) });
+      self.postMessage({ id, error: String(error && error.stack || error), carrier }, home);
     }
   }
 }
@@ -103,26 +110,44 @@ function startWorker() {
 const worker = startWorker();
 const waiting = new Map();
 let nextId = 0;
+// A buffer that carries a run's input to the worker and comes back with the
+// result. Handing an array to a worker otherwise copies it into memory that
+// is new each time, and touching new memory costs more than the copy
+// itself; the carrier is new only the first time, or when it grows.
+let carrier = new ArrayBuffer(0);  // null while the worker has it
+
 worker.onmessage = (event) => {
   const { id, result, error } = event.data;
+  if (event.data.carrier) carrier = event.data.carrier;
   const { resolve, reject } = waiting.get(id);
   waiting.delete(id);
   if (error) reject(new Error(error));
   else resolve(result);
 };
 
-function ask(message) {
+function ask(message, transfer = []) {
   const id = nextId++;
   return new Promise((resolve, reject) => {
     waiting.set(id, { resolve, reject });
-    worker.postMessage({ id, ...message });
+    worker.postMessage({ id, ...message }, transfer);
   });
 }
 
-// Runs a program as at a console: { status, stdout, stderr, outputTxt }.
+// Runs a program as at a console: { status, stdout, stderr, outputTxt }. The
+// input goes in the carrier when it is at home, or else as it is.
 window.runProgram = (name, { inputTxt, stdin } = {}) => {
   if (!PROGRAMS.includes(name)) return Promise.reject(new Error(`no program named ${name}`));
-  return ask({ kind: 'run', name, inputTxt, stdin });
+  if (carrier === null) return ask({ kind: 'run', name, inputTxt, stdin });
+  const inputLength = inputTxt ? inputTxt.length : -1;
+  const stdinLength = stdin ? stdin.length : -1;
+  const size = Math.max(inputLength, 0) + Math.max(stdinLength, 0);
+  if (carrier.byteLength < size) carrier = new ArrayBuffer(size);
+  const bytes = new Uint8Array(carrier);
+  if (inputTxt) bytes.set(inputTxt, 0);
+  if (stdin) bytes.set(stdin, Math.max(inputLength, 0));
+  const message = { kind: 'run', name, carrier, inputLength, stdinLength };
+  carrier = null;
+  return ask(message, [message.carrier]);
 };
 
 // What the picture of a program shows, for the bytes the program reads.
