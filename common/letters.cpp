@@ -4,10 +4,66 @@
 // align the stack for 64-byte vectors.
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(_WIN32)
 #include <immintrin.h>
-#define LETTERS_VBMI2 1
+#define LETTERS_AVX512 1
+#endif
+
+#ifdef __SSE2__
+#include <emmintrin.h>
 #endif
 
 namespace {
+
+// Taken 64 bytes at a time: each chunk is first mapped without branches, so
+// the compiler runs it on vectors. A chunk of letters only, the usual case,
+// is then written back whole, and only where it has moved or changed; only
+// a chunk with other bytes in it is compacted byte by byte.
+void keep_letters_portable(Text &text, char from, char to) {
+  char *const bytes = text.data();
+  const std::size_t size = text.size();
+  std::size_t n = 0;
+  for (std::size_t at = 0; at < size; at += 64) {
+    const std::size_t length = std::min<std::size_t>(64, size - at);
+    const char *const chunk = bytes + at;
+    std::array<char, 64> mapped;  // NOLINT(cppcoreguidelines-pro-type-member-init): written before it is read
+    unsigned char others = 0;
+    unsigned char changed = 0;
+    for (std::size_t k = 0; k < length; ++k) {
+      const auto lower = static_cast<unsigned char>(chunk[k] | 0x20);
+      const bool letter = static_cast<unsigned char>(lower - 'a') < 26;
+      const char as_letter = lower == static_cast<unsigned char>(from) ? to : static_cast<char>(lower);
+      mapped[k] = letter ? as_letter : '\0';
+      others |= letter ? 0 : 1;
+      changed |= mapped[k] != chunk[k] ? 1 : 0;
+    }
+    if (others == 0) {
+      if (changed != 0 || n != at) std::memcpy(bytes + n, mapped.data(), length);
+      n += length;
+    } else {
+      for (std::size_t k = 0; k < length; ++k) {
+        bytes[n] = mapped[k];
+        n += mapped[k] != '\0' ? 1 : 0;
+      }
+    }
+  }
+  text.resize_for_overwrite(n);
+}
+
+// Bit j is set when letters[j] equals letters[j + 1], for j below count (at
+// most 64). With SSE2, every x86-64 processor has, 16 places at a time.
+std::uint64_t same_as_next_portable(const char *letters, std::size_t count) {
+  std::uint64_t same = 0;
+  std::size_t j = 0;
+#ifdef __SSE2__
+  for (; j + 16 <= count; j += 16) {
+    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i *>(letters + j));
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i *>(letters + j + 1));
+    const auto bits = static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(here, next)));
+    same |= std::uint64_t{bits} << j;
+  }
+#endif
+  for (; j < count; ++j) same |= std::uint64_t{letters[j] == letters[j + 1]} << j;
+  return same;
+}
 
 // From the last filler to the first, the run of letters above it moves up by
 // the number of fillers still below it.
@@ -45,7 +101,33 @@ std::size_t remove_portable(std::span<char> text, std::span<const std::uint64_t>
   return kept + text.size() - from;
 }
 
-#ifdef LETTERS_VBMI2
+#ifdef LETTERS_AVX512
+
+// The first n of 64 places.
+std::uint64_t first(std::size_t n) { return n >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1; }
+
+// Each 64 bytes at once: a mask of the letters, the letters lower-cased and
+// `from` made `to`, and the letters packed together where the kept ones end.
+[[gnu::target("avx512f,avx512bw,avx512vbmi2,bmi2")]] void keep_letters_avx512(Text &text, char from, char to) {
+  char *const bytes = text.data();
+  const std::size_t size = text.size();
+  const __m512i case_bit = _mm512_set1_epi8(0x20);
+  const __m512i a = _mm512_set1_epi8('a');
+  const __m512i letters_in_alphabet = _mm512_set1_epi8(26);
+  const __m512i from_byte = _mm512_set1_epi8(from);
+  const __m512i to_byte = _mm512_set1_epi8(to);
+  std::size_t n = 0;
+  for (std::size_t at = 0; at < size; at += 64) {
+    const std::uint64_t in_text = first(std::min<std::size_t>(64, size - at));
+    const __m512i lower = _mm512_or_si512(_mm512_maskz_loadu_epi8(in_text, bytes + at), case_bit);
+    const std::uint64_t letters = _mm512_cmplt_epu8_mask(_mm512_sub_epi8(lower, a), letters_in_alphabet) & in_text;
+    const __m512i mapped = _mm512_mask_mov_epi8(lower, _mm512_cmpeq_epi8_mask(lower, from_byte), to_byte);
+    const auto kept = static_cast<std::size_t>(std::popcount(letters));
+    _mm512_mask_storeu_epi8(bytes + n, first(kept), _mm512_maskz_compress_epi8(letters, mapped));
+    n += kept;
+  }
+  text.resize_for_overwrite(n);
+}
 
 // The letter places of the 64 bytes that start at byte 64c: the fillers'
 // bits for the 32 pairs there, spread onto the odd places, and turned over.
@@ -55,15 +137,12 @@ std::size_t remove_portable(std::span<char> text, std::span<const std::uint64_t>
   return ~_pdep_u64(bits, 0xAAAAAAAAAAAAAAAA);
 }
 
-// The first n of 64 places.
-std::uint64_t first(std::size_t n) { return n >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1; }
-
 // From the last 64 bytes to the first: the letters each 64 bytes need are
 // loaded from below and spread over the letter places. Their source lies
 // below all that is written so far, since every filler moves the letters
 // above it up.
-[[gnu::target("avx512f,avx512bw,avx512vbmi2,bmi2")]] void make_room_vbmi2(std::span<char> text,
-                                                                          std::span<const std::uint64_t> filler) {
+[[gnu::target("avx512f,avx512bw,avx512vbmi2,bmi2")]] void make_room_avx512(std::span<char> text,
+                                                                           std::span<const std::uint64_t> filler) {
   std::size_t below = 0;
   for (const std::uint64_t word : filler) below += static_cast<std::size_t>(std::popcount(word));
   char *const bytes = text.data();
@@ -79,8 +158,8 @@ std::uint64_t first(std::size_t n) { return n >= 64 ? ~std::uint64_t{0} : (std::
 
 // From the first 64 bytes to the last: the letter places are packed
 // together and stored where the kept bytes end.
-[[gnu::target("avx512f,avx512bw,avx512vbmi2,bmi2")]] std::size_t remove_vbmi2(std::span<char> text,
-                                                                              std::span<const std::uint64_t> filler) {
+[[gnu::target("avx512f,avx512bw,avx512vbmi2,bmi2")]] std::size_t remove_avx512(std::span<char> text,
+                                                                               std::span<const std::uint64_t> filler) {
   char *const bytes = text.data();
   std::size_t kept = 0;
   for (std::size_t c = 0; 64 * c < text.size(); ++c) {
@@ -98,27 +177,67 @@ std::uint64_t first(std::size_t n) { return n >= 64 ? ~std::uint64_t{0} : (std::
 
 }  // namespace
 
-FillerBuild best_filler_build() {
-#ifdef LETTERS_VBMI2
-  static const bool vbmi2 = __builtin_cpu_supports("avx512vbmi2") != 0 && __builtin_cpu_supports("avx512bw") != 0 &&
-                            __builtin_cpu_supports("bmi2") != 0;
-  if (vbmi2) return FillerBuild::vbmi2;
+LetterBuild best_letter_build() {
+#ifdef LETTERS_AVX512
+  static const bool avx512 = __builtin_cpu_supports("avx512vbmi2") != 0 && __builtin_cpu_supports("avx512bw") != 0 &&
+                             __builtin_cpu_supports("bmi2") != 0;
+  if (avx512) return LetterBuild::avx512;
 #endif
-  return FillerBuild::portable;
+  return LetterBuild::portable;
 }
 
-void make_room_for_fillers(std::span<char> text, std::span<const std::uint64_t> filler, FillerBuild build) {
-#ifdef LETTERS_VBMI2
-  if (build == FillerBuild::vbmi2) return make_room_vbmi2(text, filler);
+void keep_letters(Text &text, char from, char to, LetterBuild build) {
+#ifdef LETTERS_AVX512
+  if (build == LetterBuild::avx512) return keep_letters_avx512(text, from, to);
+#endif
+  (void)build;
+  keep_letters_portable(text, from, to);
+}
+
+void make_room_for_fillers(std::span<char> text, std::span<const std::uint64_t> filler, LetterBuild build) {
+#ifdef LETTERS_AVX512
+  if (build == LetterBuild::avx512) return make_room_avx512(text, filler);
 #endif
   (void)build;
   make_room_portable(text, filler);
 }
 
-std::size_t remove_fillers(std::span<char> text, std::span<const std::uint64_t> filler, FillerBuild build) {
-#ifdef LETTERS_VBMI2
-  if (build == FillerBuild::vbmi2) return remove_vbmi2(text, filler);
+std::size_t remove_fillers(std::span<char> text, std::span<const std::uint64_t> filler, LetterBuild build) {
+#ifdef LETTERS_AVX512
+  if (build == LetterBuild::avx512) return remove_avx512(text, filler);
 #endif
   (void)build;
   return remove_portable(text, filler);
+}
+
+// Pairs start at even places up to the first place where a pair would hold
+// two equal letters, at odd ones after the filler that goes there, and so
+// on, so only neighbours that are the same letter need a closer look: they
+// are found 64 places at a time as a bit mask, which costs little when they
+// are rare. One build serves every processor: the time goes to the branches
+// on the rare places, and built for AVX-512 the compiler would do the bit
+// tricks in mask registers, which is slower.
+std::size_t mark_fillers(std::string_view letters, std::vector<std::uint64_t> &filler) {
+  const std::size_t n = letters.size();
+  filler.clear();
+  filler.reserve(n / 64 + 2);  // a bit for each pair there can be: the mask then grows in place
+  const auto mark = [&](std::size_t pair) {
+    if (pair / 64 >= filler.size()) filler.resize(pair / 64 + 1);
+    filler[pair / 64] |= std::uint64_t{1} << (pair % 64);
+  };
+  std::size_t fillers = 0;
+  std::uint64_t starts = 0x5555555555555555;  // bit j stands for place 64w + j
+  for (std::size_t w = 0; 64 * w + 1 < n; ++w) {
+    const std::size_t base = 64 * w;
+    std::uint64_t same = same_as_next_portable(letters.data() + base, std::min<std::size_t>(64, n - 1 - base));
+    for (std::uint64_t hits = same & starts; hits != 0; hits = same & starts) {
+      const std::uint64_t first = hits & -hits;
+      mark((base + static_cast<std::size_t>(std::countr_zero(first)) + 1 + fillers++) / 2);
+      starts = ~starts;                // the next pair starts right after the filler
+      same &= ~(first | (first - 1));  // look only past this place
+    }
+  }
+  if ((n + fillers) % 2 == 1) mark((n + fillers++) / 2);  // after a last single letter
+  filler.resize((n + fillers + 127) / 128);
+  return fillers;
 }

@@ -87,19 +87,19 @@ TEST_P(Preparation, PairsWithFillers) {
   EXPECT_EQ(mask(p), GetParam().mask);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Preparation,
-                         testing::Values(PrepareCase{"", "", ""}, PrepareCase{"a", "ax", "*#"},
-                                         PrepareCase{"balloon", "balxloon", "***#****"},
-                                         PrepareCase{"helloworld", "helxloworldx", "***#*******#"},
-                                         PrepareCase{"aaa", "axaxax", "*#*#*#"}, PrepareCase{"xx", "xxxx", "*#*#"},
-                                         PrepareCase{"jump", "iump", "****"}, PrepareCase{"ji", "ixix", "*#*#"},
-                                         PrepareCase{"Hello, World!\r", "helxloworldx", "***#*******#"},
-                                         PrepareCase{"1234 \t\x80\xff", "", ""},
-                                         // the bytes beside the letters are none
-                                         PrepareCase{"@a[b{c`", "abcx", "***#"},
-                                         // a chunk with another byte, then one of letters only
-                                         PrepareCase{"-" + repeated("ab", 64), repeated("ab", 64), repeated("**", 64)}),
-                         [](const auto &info) { return readable(info.param.text.substr(0, 20), info.index); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, Preparation,
+    testing::Values(PrepareCase{"", "", ""}, PrepareCase{"a", "ax", "*#"},
+                    PrepareCase{"balloon", "balxloon", "***#****"},
+                    PrepareCase{"helloworld", "helxloworldx", "***#*******#"}, PrepareCase{"aaa", "axaxax", "*#*#*#"},
+                    PrepareCase{"xx", "xxxx", "*#*#"}, PrepareCase{"jump", "iump", "****"},
+                    PrepareCase{"ji", "ixix", "*#*#"}, PrepareCase{"Hello, World!\r", "helxloworldx", "***#*******#"},
+                    PrepareCase{"1234 \t\x80\xff", "", ""},
+                    // the bytes beside the letters are none
+                    PrepareCase{"@a[b{c`", "abcx", "***#"},
+                    // a chunk with another byte, then one of letters only
+                    PrepareCase{std::string("-").append(repeated("ab", 64)), repeated("ab", 64), repeated("**", 64)}),
+    [](const auto &info) { return readable(info.param.text.substr(0, 20), info.index); });
 
 // Same row, same column and rectangle, with the wrap at the edges, in both
 // programs' squares (the alphabetical one).
@@ -159,7 +159,7 @@ TEST(Playfair, RoundTripOnRandomTexts) {
 
 // The letters and fillers of a text moved both ways by one build, with the
 // fillers written as '#'; texts up to 300 bytes, fillers rare to dense.
-std::pair<std::string, std::string> fillers_moved(FillerBuild build, std::size_t pairs, std::uint64_t seed) {
+std::pair<std::string, std::string> fillers_moved(LetterBuild build, std::size_t pairs, std::uint64_t seed) {
   std::mt19937_64 random(seed);
   std::vector<std::uint64_t> filler(pairs / 64 + 1);
   std::string letters;
@@ -181,14 +181,32 @@ std::pair<std::string, std::string> fillers_moved(FillerBuild build, std::size_t
 
 // Each build gives the letters back (checked inside), and the builds agree.
 TEST(Fillers, MoveBothWaysInEachBuild) {
-  const bool vbmi2 = best_filler_build() == FillerBuild::vbmi2;
+  const bool avx512 = best_letter_build() == LetterBuild::avx512;
   for (std::size_t pairs = 0; pairs < 150; ++pairs)
     for (std::uint64_t seed = 0; seed < 5; ++seed) {
-      const auto portable = fillers_moved(FillerBuild::portable, pairs, seed);
-      if (vbmi2) {
-        EXPECT_EQ(fillers_moved(FillerBuild::vbmi2, pairs, seed), portable) << "pairs " << pairs;
+      const auto portable = fillers_moved(LetterBuild::portable, pairs, seed);
+      if (avx512) {
+        EXPECT_EQ(fillers_moved(LetterBuild::avx512, pairs, seed), portable) << "pairs " << pairs;
       }
     }
+}
+
+// Reading the letters out gives the same in both builds, on bytes of every
+// kind and on letters of both cases.
+TEST(Letters, BothBuildsReadTheSame) {
+  if (best_letter_build() == LetterBuild::portable) GTEST_SKIP() << "no AVX-512 VBMI2 on this processor";
+  std::mt19937 random(11);
+  for (int round = 0; round < 600; ++round) {
+    std::string bytes;
+    const int kinds = round % 3 == 0 ? 256 : round % 3 == 1 ? 4 : 26;
+    for (int i = 0; i < static_cast<int>(random() % 200); ++i)
+      bytes += static_cast<char>(kinds == 256 ? random() % 256 : (round % 2 ? 'a' : 'A') + random() % kinds);
+    const char from = round % 4 == 0 ? 'i' : 'j', to = from == 'i' ? 'j' : 'i';
+    Text portable(bytes), avx512(bytes);
+    keep_letters(portable, from, to, LetterBuild::portable);
+    keep_letters(avx512, from, to, LetterBuild::avx512);
+    ASSERT_EQ(avx512.view(), portable.view()) << quote(bytes);
+  }
 }
 
 // PlayFairEnc with the working it shows gathered into one text.
