@@ -106,6 +106,21 @@ std::size_t remove_portable(std::span<char> text, std::span<const std::uint64_t>
 // The first n of 64 places.
 std::uint64_t first(std::size_t n) { return n >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1; }
 
+// A masked load or store costs several plain ones on some processors, so
+// one is used only at the end of a text, where 64 bytes would reach past it.
+// A load takes the 64 bytes at `at`, or those before `end`; a store writes
+// the first n bytes of v, or all 64 when they lie before `end`.
+[[gnu::target("avx512f,avx512bw")]] inline __m512i load(const char *at, const char *end) {
+  const auto room = static_cast<std::size_t>(end - at);
+  return room >= 64 ? _mm512_loadu_si512(at) : _mm512_maskz_loadu_epi8(first(room), at);
+}
+[[gnu::target("avx512f,avx512bw")]] inline void store(char *at, const char *end, __m512i v, std::size_t n) {
+  if (static_cast<std::size_t>(end - at) >= 64)
+    _mm512_storeu_si512(at, v);
+  else
+    _mm512_mask_storeu_epi8(at, first(n), v);
+}
+
 // Each 64 bytes at once: a mask of the letters, the letters lower-cased and
 // `from` made `to`, and the letters packed together where the kept ones end.
 [[gnu::target("avx512f,avx512bw,avx512vbmi2,bmi2")]] void keep_letters_avx512(Text &text, char from, char to) {
@@ -116,14 +131,15 @@ std::uint64_t first(std::size_t n) { return n >= 64 ? ~std::uint64_t{0} : (std::
   const __m512i letters_in_alphabet = _mm512_set1_epi8(26);
   const __m512i from_byte = _mm512_set1_epi8(from);
   const __m512i to_byte = _mm512_set1_epi8(to);
+  const char *const end = bytes + size;
   std::size_t n = 0;
   for (std::size_t at = 0; at < size; at += 64) {
-    const std::uint64_t in_text = first(std::min<std::size_t>(64, size - at));
-    const __m512i lower = _mm512_or_si512(_mm512_maskz_loadu_epi8(in_text, bytes + at), case_bit);
+    const std::uint64_t in_text = first(size - at);
+    const __m512i lower = _mm512_or_si512(load(bytes + at, end), case_bit);
     const std::uint64_t letters = _mm512_cmplt_epu8_mask(_mm512_sub_epi8(lower, a), letters_in_alphabet) & in_text;
     const __m512i mapped = _mm512_mask_mov_epi8(lower, _mm512_cmpeq_epi8_mask(lower, from_byte), to_byte);
     const auto kept = static_cast<std::size_t>(std::popcount(letters));
-    _mm512_mask_storeu_epi8(bytes + n, first(kept), _mm512_maskz_compress_epi8(letters, mapped));
+    store(bytes + n, end, _mm512_maskz_compress_epi8(letters, mapped), kept);
     n += kept;
   }
   text.resize_for_overwrite(n);
@@ -146,13 +162,14 @@ std::uint64_t first(std::size_t n) { return n >= 64 ? ~std::uint64_t{0} : (std::
   std::size_t below = 0;
   for (const std::uint64_t word : filler) below += static_cast<std::size_t>(std::popcount(word));
   char *const bytes = text.data();
+  const char *const end = bytes + text.size();
   for (std::size_t c = (text.size() + 63) / 64; c-- > 0;) {
     const std::size_t length = std::min<std::size_t>(64, text.size() - 64 * c);
     const std::uint64_t places = letter_places(filler, c) & first(length);
     const auto letters = static_cast<std::size_t>(std::popcount(places));
     below -= length - letters;
-    const __m512i run = _mm512_maskz_loadu_epi8(first(letters), bytes + 64 * c - below);
-    _mm512_mask_storeu_epi8(bytes + 64 * c, first(length), _mm512_maskz_expand_epi8(places, run));
+    const __m512i run = load(bytes + 64 * c - below, end);
+    store(bytes + 64 * c, end, _mm512_maskz_expand_epi8(places, run), length);
   }
 }
 
@@ -161,13 +178,13 @@ std::uint64_t first(std::size_t n) { return n >= 64 ? ~std::uint64_t{0} : (std::
 [[gnu::target("avx512f,avx512bw,avx512vbmi2,bmi2")]] std::size_t remove_avx512(std::span<char> text,
                                                                                std::span<const std::uint64_t> filler) {
   char *const bytes = text.data();
+  const char *const end = bytes + text.size();
   std::size_t kept = 0;
   for (std::size_t c = 0; 64 * c < text.size(); ++c) {
-    const std::size_t length = std::min<std::size_t>(64, text.size() - 64 * c);
-    const std::uint64_t places = letter_places(filler, c) & first(length);
-    const __m512i chunk = _mm512_maskz_loadu_epi8(first(length), bytes + 64 * c);
+    const std::uint64_t places = letter_places(filler, c) & first(text.size() - 64 * c);
+    const __m512i chunk = load(bytes + 64 * c, end);
     const auto letters = static_cast<std::size_t>(std::popcount(places));
-    _mm512_mask_storeu_epi8(bytes + kept, first(letters), _mm512_maskz_compress_epi8(places, chunk));
+    store(bytes + kept, end, _mm512_maskz_compress_epi8(places, chunk), letters);
     kept += letters;
   }
   return kept;
