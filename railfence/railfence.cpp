@@ -78,20 +78,38 @@ struct Rail {
   return rail;
 }
 
+// A masked load or store costs several plain ones on some processors, so
+// one is used only where 64 bytes would reach past the bytes that may be
+// read or written: beyond a rail's run, the next run's bytes, or the end.
+[[gnu::target("avx512f,avx512bw")]] inline __m512i load(const char *at, __mmask64 wanted, const char *end) {
+  return end - at >= 64 ? _mm512_loadu_si512(at) : _mm512_maskz_loadu_epi8(wanted, at);
+}
+[[gnu::target("avx512f,avx512bw")]] inline void store(char *at, __mmask64 wanted, __m512i bytes, const char *end) {
+  if (end - at >= 64)
+    _mm512_storeu_si512(at, bytes);
+  else
+    _mm512_mask_storeu_epi8(at, wanted, bytes);
+}
+
 // Whole windows: each is read once and every rail takes its bytes out of
-// it with one byte permutation and one masked store.
+// it with one byte permutation and one store. What a store writes past the
+// rail's run is written over by the next window's.
 [[gnu::target("avx512f,avx512bw,avx512vbmi")]] std::uint64_t encrypt_windows(const char *text, std::uint64_t length,
                                                                              const Zigzags &z, char *cipher) {
   const auto rail = rails_of(z);
   std::array<char *, widest_cycle / 2 + 1> out{};
-  for (std::uint64_t r = 0; r <= z.last; ++r) out[r] = cipher + z.start[r];
+  std::array<const char *, widest_cycle / 2 + 1> end{};  // where each rail's run ends
+  for (std::uint64_t r = 0; r <= z.last; ++r) {
+    out[r] = cipher + z.start[r];
+    end[r] = r == z.last ? cipher + length : cipher + z.start[r + 1];
+  }
   const std::uint64_t window = z.window();
   const __mmask64 whole = window == 64 ? ~__mmask64{0} : (__mmask64{1} << window) - 1;
   std::uint64_t p = 0;
   for (; p + window <= length; p += window) {
-    const __m512i bytes = _mm512_maskz_loadu_epi8(whole, text + p);
+    const __m512i bytes = load(text + p, whole, text + length);
     for (std::uint64_t r = 0; r <= z.last; ++r) {
-      _mm512_mask_storeu_epi8(out[r], rail[r].run, _mm512_maskz_permutexvar_epi8(rail[r].run, rail[r].lanes, bytes));
+      store(out[r], rail[r].run, _mm512_maskz_permutexvar_epi8(rail[r].run, rail[r].lanes, bytes), end[r]);
       out[r] += rail[r].size;
     }
   }
@@ -110,11 +128,11 @@ struct Rail {
   for (; p + window <= length; p += window) {
     __m512i bytes = _mm512_setzero_si512();
     for (std::uint64_t r = 0; r <= z.last; ++r) {
-      const __m512i run = _mm512_maskz_loadu_epi8(rail[r].run, in[r]);
+      const __m512i run = load(in[r], rail[r].run, cipher + length);
       bytes = _mm512_mask_permutexvar_epi8(bytes, rail[r].mine, rail[r].places, run);
       in[r] += rail[r].size;
     }
-    _mm512_mask_storeu_epi8(text + p, whole, bytes);
+    store(text + p, whole, bytes, text + length);
   }
   return p;
 }
