@@ -101,6 +101,36 @@ std::size_t remove_portable(std::span<char> text, std::span<const std::uint64_t>
   return kept + text.size() - from;
 }
 
+// Pairs start at even places up to the first place where a pair would hold
+// two equal letters, at odd ones after the filler that goes there, and so
+// on, so only neighbours that are the same letter need a closer look: they
+// are found 64 places at a time as a bit mask, which costs little when they
+// are rare.
+std::size_t mark_fillers_portable(std::string_view letters, std::vector<std::uint64_t> &filler) {
+  const std::size_t n = letters.size();
+  filler.clear();
+  filler.reserve(n / 64 + 2);  // a bit for each pair there can be: the mask then grows in place
+  const auto mark = [&](std::size_t pair) {
+    if (pair / 64 >= filler.size()) filler.resize(pair / 64 + 1);
+    filler[pair / 64] |= std::uint64_t{1} << (pair % 64);
+  };
+  std::size_t fillers = 0;
+  std::uint64_t starts = 0x5555555555555555;  // bit j stands for place 64w + j
+  for (std::size_t w = 0; 64 * w + 1 < n; ++w) {
+    const std::size_t base = 64 * w;
+    std::uint64_t same = same_as_next_portable(letters.data() + base, std::min<std::size_t>(64, n - 1 - base));
+    for (std::uint64_t hits = same & starts; hits != 0; hits = same & starts) {
+      const std::uint64_t first = hits & -hits;
+      mark((base + static_cast<std::size_t>(std::countr_zero(first)) + 1 + fillers++) / 2);
+      starts = ~starts;                // the next pair starts right after the filler
+      same &= ~(first | (first - 1));  // look only past this place
+    }
+  }
+  if ((n + fillers) % 2 == 1) mark((n + fillers++) / 2);  // after a last single letter
+  filler.resize((n + fillers + 127) / 128);
+  return fillers;
+}
+
 #ifdef LETTERS_AVX512
 
 // The first n of 64 places.
@@ -119,6 +149,51 @@ std::uint64_t first(std::size_t n) { return n >= 64 ? ~std::uint64_t{0} : (std::
     _mm512_storeu_si512(at, v);
   else
     _mm512_mask_storeu_epi8(at, first(n), v);
+}
+
+// The same marks without a branch that depends on the letters, from two
+// facts. Of the places where a letter equals the next, the first takes a
+// filler when it is even, and each later one when its parity differs from
+// that of the one before it, whether or not that one took a filler. And
+// where the fillers fall among the letters and fillers comes from giving
+// each letter a slot beside it for its filler and squeezing out the empty
+// slots, 32 letters at a time; the fillers' pairs are every other place.
+// Built for BMI2 alone: for AVX-512 the compiler would do these bit tricks
+// in mask registers, which is slower.
+[[gnu::target("bmi2,popcnt")]] std::size_t mark_fillers_bmi2(std::string_view letters,
+                                                             std::vector<std::uint64_t> &filler) {
+  constexpr std::uint64_t odd = 0xAAAAAAAAAAAAAAAA, even = 0x5555555555555555;
+  const std::size_t n = letters.size();
+  filler.clear();
+  filler.reserve(n / 64 + 2);  // a bit for each pair there can be, n at most
+  // The mask grows a few pages at a time, within the room reserved.
+  const auto add = [&](std::uint64_t bits, std::size_t pair) {
+    if (pair / 64 + 2 > filler.size()) filler.resize(std::min(filler.capacity(), pair / 64 + 2 + 1024));
+    filler[pair / 64] |= bits << (pair % 64);
+    if (pair % 64 != 0) filler[pair / 64 + 1] |= bits >> (64 - pair % 64);
+  };
+  std::uint64_t last_odd = 1;  // whether the last place of equal letters was odd; as if so before the first
+  std::size_t placed = 0;      // letters and fillers so far
+  for (std::size_t base = 0; base < n; base += 64) {
+    const std::size_t count = base + 1 < n ? std::min<std::size_t>(64, n - 1 - base) : 0;
+    const std::uint64_t same = count == 0 ? 0 : same_as_next_portable(letters.data() + base, count);
+    const int places = std::popcount(same);
+    const std::uint64_t parity = _pext_u64(odd, same);  // bit i: the i-th place is odd
+    const std::uint64_t differs = (parity ^ (parity << 1 | last_odd)) & first(static_cast<std::size_t>(places));
+    if (places != 0) last_odd = parity >> (places - 1) & 1;
+    const std::uint64_t after = _pdep_u64(differs, same);  // a filler goes after these letters
+    for (std::size_t half = 0; half < 2 && base + 32 * half < n; ++half) {
+      const std::uint64_t fillers_after = after >> (32 * half) & 0xFFFFFFFF;
+      const std::size_t letters_here = std::min<std::size_t>(32, n - base - 32 * half);
+      const std::uint64_t slots = _pdep_u64(fillers_after, odd);
+      const std::uint64_t fillers_among = _pext_u64(slots, (even & first(2 * letters_here)) | slots);
+      add(_pext_u64(fillers_among, placed % 2 == 0 ? odd : even), placed / 2);
+      placed += letters_here + static_cast<std::size_t>(std::popcount(fillers_after));
+    }
+  }
+  if (placed % 2 == 1) add(1, placed++ / 2);  // after a last single letter
+  filler.resize((placed + 127) / 128);
+  return placed - n;
 }
 
 // Each 64 bytes at once: a mask of the letters, the letters lower-cased and
@@ -197,7 +272,7 @@ std::uint64_t first(std::size_t n) { return n >= 64 ? ~std::uint64_t{0} : (std::
 LetterBuild best_letter_build() {
 #ifdef LETTERS_AVX512
   static const bool avx512 = __builtin_cpu_supports("avx512vbmi2") != 0 && __builtin_cpu_supports("avx512bw") != 0 &&
-                             __builtin_cpu_supports("bmi2") != 0;
+                             __builtin_cpu_supports("bmi2") != 0 && __builtin_cpu_supports("popcnt") != 0;
   if (avx512) return LetterBuild::avx512;
 #endif
   return LetterBuild::portable;
@@ -227,34 +302,10 @@ std::size_t remove_fillers(std::span<char> text, std::span<const std::uint64_t> 
   return remove_portable(text, filler);
 }
 
-// Pairs start at even places up to the first place where a pair would hold
-// two equal letters, at odd ones after the filler that goes there, and so
-// on, so only neighbours that are the same letter need a closer look: they
-// are found 64 places at a time as a bit mask, which costs little when they
-// are rare. One build serves every processor: the time goes to the branches
-// on the rare places, and built for AVX-512 the compiler would do the bit
-// tricks in mask registers, which is slower.
-std::size_t mark_fillers(std::string_view letters, std::vector<std::uint64_t> &filler) {
-  const std::size_t n = letters.size();
-  filler.clear();
-  filler.reserve(n / 64 + 2);  // a bit for each pair there can be: the mask then grows in place
-  const auto mark = [&](std::size_t pair) {
-    if (pair / 64 >= filler.size()) filler.resize(pair / 64 + 1);
-    filler[pair / 64] |= std::uint64_t{1} << (pair % 64);
-  };
-  std::size_t fillers = 0;
-  std::uint64_t starts = 0x5555555555555555;  // bit j stands for place 64w + j
-  for (std::size_t w = 0; 64 * w + 1 < n; ++w) {
-    const std::size_t base = 64 * w;
-    std::uint64_t same = same_as_next_portable(letters.data() + base, std::min<std::size_t>(64, n - 1 - base));
-    for (std::uint64_t hits = same & starts; hits != 0; hits = same & starts) {
-      const std::uint64_t first = hits & -hits;
-      mark((base + static_cast<std::size_t>(std::countr_zero(first)) + 1 + fillers++) / 2);
-      starts = ~starts;                // the next pair starts right after the filler
-      same &= ~(first | (first - 1));  // look only past this place
-    }
-  }
-  if ((n + fillers) % 2 == 1) mark((n + fillers++) / 2);  // after a last single letter
-  filler.resize((n + fillers + 127) / 128);
-  return fillers;
+std::size_t mark_fillers(std::string_view letters, std::vector<std::uint64_t> &filler, LetterBuild build) {
+#ifdef LETTERS_AVX512
+  if (build == LetterBuild::avx512) return mark_fillers_bmi2(letters, filler);
+#endif
+  (void)build;
+  return mark_fillers_portable(letters, filler);
 }

@@ -45,7 +45,8 @@ struct Pairs {
 // Marks in `filler` (see Pairs) where the pairs of the letters take a
 // filler: where a pair would hold two equal letters, and after a last single
 // letter. Returns how many fillers there are.
-std::size_t mark_fillers(std::string_view letters, std::vector<std::uint64_t> &filler);
+std::size_t mark_fillers(std::string_view letters, std::vector<std::uint64_t> &filler,
+                         LetterBuild build = best_letter_build());
 
 // The letters at the start of `text` move up to make room for the fillers,
 // keeping their order: place 2p + 1 is a filler's when bit p of `filler` is

@@ -191,8 +191,8 @@ TEST(Fillers, MoveBothWaysInEachBuild) {
     }
 }
 
-// Reading the letters out gives the same in both builds, on bytes of every
-// kind and on letters of both cases.
+// Reading the letters out and finding the fillers' places give the same in
+// both builds, on bytes of every kind and on letters that often repeat.
 TEST(Letters, BothBuildsReadTheSame) {
   if (best_letter_build() == LetterBuild::portable) GTEST_SKIP() << "no AVX-512 VBMI2 on this processor";
   std::mt19937 random(11);
@@ -206,6 +206,10 @@ TEST(Letters, BothBuildsReadTheSame) {
     keep_letters(portable, from, to, LetterBuild::portable);
     keep_letters(avx512, from, to, LetterBuild::avx512);
     ASSERT_EQ(avx512.view(), portable.view()) << quote(bytes);
+    std::vector<std::uint64_t> portable_mask, avx512_mask;
+    EXPECT_EQ(mark_fillers(portable, avx512_mask, LetterBuild::avx512),
+              mark_fillers(portable, portable_mask, LetterBuild::portable));
+    EXPECT_EQ(avx512_mask, portable_mask) << quote(portable);
   }
 }
 
