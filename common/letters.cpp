@@ -106,7 +106,7 @@ std::size_t remove_portable(std::span<char> text, std::span<const std::uint64_t>
 // on, so only neighbours that are the same letter need a closer look: they
 // are found 64 places at a time as a bit mask, which costs little when they
 // are rare.
-std::size_t mark_fillers_portable(std::string_view letters, std::vector<std::uint64_t> &filler) {
+std::size_t mark_fillers_portable(std::string_view letters, FillerMask &filler) {
   const std::size_t n = letters.size();
   filler.clear();
   filler.reserve(n / 64 + 2);  // a bit for each pair there can be: the mask then grows in place
@@ -160,8 +160,21 @@ std::uint64_t first(std::size_t n) { return n >= 64 ? ~std::uint64_t{0} : (std::
 // slots, 32 letters at a time; the fillers' pairs are every other place.
 // Built for BMI2 alone: for AVX-512 the compiler would do these bit tricks
 // in mask registers, which is slower.
-[[gnu::target("bmi2,popcnt")]] std::size_t mark_fillers_bmi2(std::string_view letters,
-                                                             std::vector<std::uint64_t> &filler) {
+// Bit j is set when letters[j] equals letters[j + 1], for j below count (at
+// most 64): 32 places in one compare, the last ones one at a time.
+[[gnu::target("avx2")]] inline std::uint64_t same_as_next_avx2(const char *letters, std::size_t count) {
+  std::uint64_t same = 0;
+  std::size_t j = 0;
+  for (; j + 32 <= count; j += 32) {
+    const __m256i here = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(letters + j));
+    const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(letters + j + 1));
+    same |= std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(here, next)))} << j;
+  }
+  for (; j < count; ++j) same |= std::uint64_t{letters[j] == letters[j + 1]} << j;
+  return same;
+}
+
+[[gnu::target("avx2,bmi2,popcnt")]] std::size_t mark_fillers_bmi2(std::string_view letters, FillerMask &filler) {
   constexpr std::uint64_t odd = 0xAAAAAAAAAAAAAAAA, even = 0x5555555555555555;
   const std::size_t n = letters.size();
   filler.clear();
@@ -176,7 +189,7 @@ std::uint64_t first(std::size_t n) { return n >= 64 ? ~std::uint64_t{0} : (std::
   std::size_t placed = 0;      // letters and fillers so far
   for (std::size_t base = 0; base < n; base += 64) {
     const std::size_t count = base + 1 < n ? std::min<std::size_t>(64, n - 1 - base) : 0;
-    const std::uint64_t same = count == 0 ? 0 : same_as_next_portable(letters.data() + base, count);
+    const std::uint64_t same = count == 0 ? 0 : same_as_next_avx2(letters.data() + base, count);
     const int places = std::popcount(same);
     const std::uint64_t parity = _pext_u64(odd, same);  // bit i: the i-th place is odd
     const std::uint64_t differs = (parity ^ (parity << 1 | last_odd)) & first(static_cast<std::size_t>(places));
@@ -302,7 +315,7 @@ std::size_t remove_fillers(std::span<char> text, std::span<const std::uint64_t> 
   return remove_portable(text, filler);
 }
 
-std::size_t mark_fillers(std::string_view letters, std::vector<std::uint64_t> &filler, LetterBuild build) {
+std::size_t mark_fillers(std::string_view letters, FillerMask &filler, LetterBuild build) {
 #ifdef LETTERS_AVX512
   if (build == LetterBuild::avx512) return mark_fillers_bmi2(letters, filler);
 #endif

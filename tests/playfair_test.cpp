@@ -206,7 +206,7 @@ TEST(Letters, BothBuildsReadTheSame) {
     keep_letters(portable, from, to, LetterBuild::portable);
     keep_letters(avx512, from, to, LetterBuild::avx512);
     ASSERT_EQ(avx512.view(), portable.view()) << quote(bytes);
-    std::vector<std::uint64_t> portable_mask, avx512_mask;
+    FillerMask portable_mask, avx512_mask;
     EXPECT_EQ(mark_fillers(portable, avx512_mask, LetterBuild::avx512),
               mark_fillers(portable, portable_mask, LetterBuild::portable));
     EXPECT_EQ(avx512_mask, portable_mask) << quote(portable);
