@@ -278,14 +278,61 @@ std::uint64_t first(std::size_t n) { return n >= 64 ? ~std::uint64_t{0} : (std::
   return kept;
 }
 
+// The bytes of `table` at the places in `index` (VBMI's byte permutation),
+// in its zero-masking form: GCC 12 warns on the plain one's undefined source.
+[[gnu::target("avx512f,avx512bw,avx512vbmi")]] inline __m512i look_up(__m512i index, __m512i table) {
+  return _mm512_maskz_permutexvar_epi8(~__mmask64{0}, index, table);
+}
+
+// Each letter's cell, row and column by byte permutations from small tables;
+// its partner's by swapping the bytes of each pair; then the rule's row and
+// column, and the letter in that cell.
+[[gnu::target("avx512f,avx512bw,avx512vbmi")]] std::size_t square_rules_avx512(std::span<char> pairs,
+                                                                               const SquareCells &square, int step) {
+  alignas(64) std::array<std::uint8_t, 64> cell_of{}, row{}, column{}, moved{}, five_times{}, letter{}, partner{};
+  std::copy(square.cell_of.begin(), square.cell_of.end(), cell_of.begin());
+  for (std::size_t cell = 0; cell < 25; ++cell) {
+    row[cell] = static_cast<std::uint8_t>(cell / 5);
+    column[cell] = static_cast<std::uint8_t>(cell % 5);
+    letter[cell] = static_cast<std::uint8_t>(square.cells[cell]);
+  }
+  for (std::size_t k = 0; k < 5; ++k) {
+    moved[k] = static_cast<std::uint8_t>((k + static_cast<std::size_t>(step)) % 5);
+    five_times[k] = static_cast<std::uint8_t>(5 * k);
+  }
+  for (std::size_t k = 0; k < 64; ++k) partner[k] = static_cast<std::uint8_t>(k % 16 ^ 1);
+  const __m512i cell_t = _mm512_load_si512(cell_of.data()), row_t = _mm512_load_si512(row.data());
+  const __m512i column_t = _mm512_load_si512(column.data()), moved_t = _mm512_load_si512(moved.data());
+  const __m512i five_t = _mm512_load_si512(five_times.data()), letter_t = _mm512_load_si512(letter.data());
+  const __m512i swap = _mm512_load_si512(partner.data());
+  const __m512i a = _mm512_set1_epi8('a');
+  char *const bytes = pairs.data();
+  const std::size_t size = pairs.size() / 64 * 64;
+  for (std::size_t at = 0; at < size; at += 64) {
+    const __m512i cell = look_up(_mm512_sub_epi8(_mm512_loadu_si512(bytes + at), a), cell_t);
+    const __m512i r = look_up(cell, row_t), c = look_up(cell, column_t);
+    const __m512i partner_c = _mm512_shuffle_epi8(c, swap);
+    const __mmask64 same_row = _mm512_cmpeq_epi8_mask(r, _mm512_shuffle_epi8(r, swap));
+    const __mmask64 same_column = _mm512_cmpeq_epi8_mask(c, partner_c) & ~same_row;
+    // A rectangle keeps the row and takes the partner's column.
+    const __m512i new_r = _mm512_mask_permutexvar_epi8(r, same_column, r, moved_t);
+    __m512i new_c = _mm512_mask_permutexvar_epi8(partner_c, same_row, c, moved_t);
+    new_c = _mm512_mask_mov_epi8(new_c, same_column, c);
+    const __m512i new_cell = _mm512_add_epi8(look_up(new_r, five_t), new_c);
+    _mm512_storeu_si512(bytes + at, look_up(new_cell, letter_t));
+  }
+  return size;
+}
+
 #endif
 
 }  // namespace
 
 LetterBuild best_letter_build() {
 #ifdef LETTERS_AVX512
-  static const bool avx512 = __builtin_cpu_supports("avx512vbmi2") != 0 && __builtin_cpu_supports("avx512bw") != 0 &&
-                             __builtin_cpu_supports("bmi2") != 0 && __builtin_cpu_supports("popcnt") != 0;
+  static const bool avx512 = __builtin_cpu_supports("avx512vbmi2") != 0 && __builtin_cpu_supports("avx512vbmi") != 0 &&
+                             __builtin_cpu_supports("avx512bw") != 0 && __builtin_cpu_supports("bmi2") != 0 &&
+                             __builtin_cpu_supports("popcnt") != 0;
   if (avx512) return LetterBuild::avx512;
 #endif
   return LetterBuild::portable;
@@ -321,4 +368,12 @@ std::size_t mark_fillers(std::string_view letters, FillerMask &filler, LetterBui
 #endif
   (void)build;
   return mark_fillers_portable(letters, filler);
+}
+
+std::size_t apply_square_rules(std::span<char> pairs, const SquareCells &square, int step, LetterBuild build) {
+#ifdef LETTERS_AVX512
+  if (build == LetterBuild::avx512) return square_rules_avx512(pairs, square, step);
+#endif
+  (void)pairs, (void)square, (void)step, (void)build;
+  return 0;
 }

@@ -158,3 +158,36 @@ class PairTable {
 
   std::vector<std::uint16_t> results_;
 };
+
+// Where the letters stand in a 5 by 5 square: the letters row by row, and the
+// cell of each letter (a letter that shares a cell has the other's).
+struct SquareCells {
+  std::array<char, 25> cells{};
+  std::array<std::uint8_t, 26> cell_of{};
+};
+
+// The Playfair rules worked out from the rows and columns of the pairs'
+// letters, 32 pairs at a time, on processors with AVX-512 VBMI: the pairs of
+// whole 64-byte blocks are replaced in place, and the number of bytes done is
+// returned (0 in the portable build). `step` places along a row or down a
+// column: 1 to encipher, 4 to decipher.
+std::size_t apply_square_rules(std::span<char> pairs, const SquareCells &square, int step, LetterBuild build);
+
+// The Playfair rules of a square as a PairTable made from rule(first,
+// second), which has the last word: where the processor allows, the pairs are
+// worked out on vectors from the square instead, and the table does the rest.
+class SquareRules {
+ public:
+  template <class Rule>
+  SquareRules(const SquareCells &square, int step, Rule rule)
+      : square_(square), step_(step), table_(std::string_view(square.cells.data(), square.cells.size()), rule) {}
+
+  void apply(std::span<char> pairs, LetterBuild build = best_letter_build()) const {
+    table_.apply(pairs.subspan(apply_square_rules(pairs, square_, step_, build)));
+  }
+
+ private:
+  SquareCells square_;
+  int step_;
+  PairTable table_;
+};

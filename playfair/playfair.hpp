@@ -32,11 +32,11 @@ class Square {
  private:
   // The three Playfair rules, moving step places along a row or down a
   // column: 1 to encipher, 4 (one back) to decipher.
-  [[nodiscard]] PairTable table(int step) const;
+  [[nodiscard]] SquareRules table(int step) const;
 
   std::array<char, 25> cells_{};
-  PairTable encrypt_;
-  PairTable decrypt_;
+  SquareRules encrypt_;
+  SquareRules decrypt_;
 };
 
 // The text made ready for pairing: its letters in lower case with j read as

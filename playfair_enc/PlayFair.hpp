@@ -118,8 +118,12 @@ Text PlayFairEnc(std::string_view key, Text text, Show show) {
 
   // Enciphered in place, each digraph by search; what search gives for each
   // pair of square letters is worked out once, so that a digraph costs a
-  // single table read.
-  const PairTable enciphered(cells, [&](char first, char second) {
+  // single table read (or less, on vectors).
+  SquareCells layout;
+  std::copy(cells.begin(), cells.end(), layout.cells.begin());
+  for (std::size_t letter = 0; letter < 26; ++letter)
+    layout.cell_of[letter] = static_cast<std::uint8_t>(5 * square.row[letter] + square.column[letter]);
+  const SquareRules enciphered(layout, 1, [&](char first, char second) {
     const std::string pair = search(first, second, square);
     return std::array<char, 2>{pair[0], pair[1]};
   });

@@ -213,6 +213,46 @@ TEST(Letters, BothBuildsReadTheSame) {
   }
 }
 
+// The Playfair rules worked out on vectors give what the table gives, for
+// every ordered pair of square letters, enciphering and deciphering, in
+// squares of several keys; and deciphering undoes enciphering.
+TEST(SquareRules, BothBuildsAgreeOnEveryPair) {
+  if (best_letter_build() == LetterBuild::portable) GTEST_SKIP() << "no AVX-512 VBMI on this processor";
+  for (const std::string_view key : {"", "playfairexample", "monarchy", "zyxwvutsrqponmlkihgfedcba", "jig"}) {
+    const KeySquare square = build_square(key);
+    SquareCells layout;
+    for (std::size_t cell = 0; cell < 25; ++cell) layout.cells[cell] = square.cells[cell / 5][cell % 5];
+    for (std::size_t letter = 0; letter < 26; ++letter)
+      layout.cell_of[letter] = static_cast<std::uint8_t>(5 * square.row[letter] + square.column[letter]);
+    // The rules as the standard gives them, moving `step` places.
+    const auto rule = [&](int step) {
+      return [&square, step](char first, char second) {
+        const std::size_t f = static_cast<std::size_t>(first - 'a'), s = static_cast<std::size_t>(second - 'a');
+        const std::size_t r1 = square.row[f], c1 = square.column[f], r2 = square.row[s], c2 = square.column[s];
+        const auto at = [&](std::size_t r, std::size_t c) { return square.cells[r % 5][c % 5]; };
+        if (r1 == r2) return std::array<char, 2>{at(r1, c1 + step), at(r2, c2 + step)};
+        if (c1 == c2) return std::array<char, 2>{at(r1 + step, c1), at(r2 + step, c2)};
+        return std::array<char, 2>{at(r1, c2), at(r2, c1)};
+      };
+    };
+    const SquareRules encipher(layout, 1, rule(1)), decipher(layout, 4, rule(4));
+    std::string pairs;
+    for (const char first : layout.cells)
+      for (const char second : layout.cells) pairs += std::string{first, second};
+    pairs += pairs.substr(0, 78);  // 1328 bytes: whole 64-byte blocks and a tail
+    for (const SquareRules *rules : {&encipher, &decipher}) {
+      std::string vector = pairs, table = pairs;
+      rules->apply(vector, LetterBuild::avx512);
+      rules->apply(table, LetterBuild::portable);
+      EXPECT_EQ(vector, table) << quote(key);
+    }
+    std::string there_and_back = pairs;
+    encipher.apply(there_and_back, LetterBuild::avx512);
+    decipher.apply(there_and_back, LetterBuild::avx512);
+    EXPECT_EQ(there_and_back, pairs) << quote(key);
+  }
+}
+
 // PlayFairEnc with the working it shows gathered into one text.
 std::string encrypt_showing(std::string_view key, std::string_view text, std::string &shown) {
   return std::string(PlayFairEnc(key, Text(text), [&](std::string_view piece) { shown += piece; }).view());
