@@ -227,7 +227,8 @@ TEST(SquareRules, BothBuildsAgreeOnEveryPair) {
     // The rules as the standard gives them, moving `step` places.
     const auto rule = [&](int step) {
       return [&square, step](char first, char second) {
-        const std::size_t f = static_cast<std::size_t>(first - 'a'), s = static_cast<std::size_t>(second - 'a');
+        const auto f = static_cast<std::size_t>(first - 'a');
+        const auto s = static_cast<std::size_t>(second - 'a');
         const std::size_t r1 = square.row[f], c1 = square.column[f], r2 = square.row[s], c2 = square.column[s];
         const auto at = [&](std::size_t r, std::size_t c) { return square.cells[r % 5][c % 5]; };
         if (r1 == r2) return std::array<char, 2>{at(r1, c1 + step), at(r2, c2 + step)};
