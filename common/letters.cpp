@@ -1,11 +1,6 @@
 #include "letters.hpp"
 
-// Built by GCC and Clang for x86-64, but not for Windows, where GCC does not
-// align the stack for 64-byte vectors.
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(_WIN32)
-#include <immintrin.h>
-#define LETTERS_AVX512 1
-#endif
+#include "vectors.hpp"
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -131,25 +126,9 @@ std::size_t mark_fillers_portable(std::string_view letters, FillerMask &filler) 
   return fillers;
 }
 
-#ifdef LETTERS_AVX512
+#ifdef VECTORS_AVX512
 
-// The first n of 64 places.
-std::uint64_t first(std::size_t n) { return n >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1; }
-
-// A masked load or store costs several plain ones on some processors, so
-// one is used only at the end of a text, where 64 bytes would reach past it.
-// A load takes the 64 bytes at `at`, or those before `end`; a store writes
-// the first n bytes of v, or all 64 when they lie before `end`.
-[[gnu::target("avx512f,avx512bw")]] inline __m512i load(const char *at, const char *end) {
-  const auto room = static_cast<std::size_t>(end - at);
-  return room >= 64 ? _mm512_loadu_si512(at) : _mm512_maskz_loadu_epi8(first(room), at);
-}
-[[gnu::target("avx512f,avx512bw")]] inline void store(char *at, const char *end, __m512i v, std::size_t n) {
-  if (static_cast<std::size_t>(end - at) >= 64)
-    _mm512_storeu_si512(at, v);
-  else
-    _mm512_mask_storeu_epi8(at, first(n), v);
-}
+using vectors::first;
 
 // The same marks without a branch that depends on the letters, from two
 // facts. Of the places where a letter equals the next, the first takes a
@@ -160,21 +139,7 @@ std::uint64_t first(std::size_t n) { return n >= 64 ? ~std::uint64_t{0} : (std::
 // slots, 32 letters at a time; the fillers' pairs are every other place.
 // Built for BMI2 alone: for AVX-512 the compiler would do these bit tricks
 // in mask registers, which is slower.
-// Bit j is set when letters[j] equals letters[j + 1], for j below count (at
-// most 64): 32 places in one compare, the last ones one at a time.
-[[gnu::target("avx2")]] inline std::uint64_t same_as_next_avx2(const char *letters, std::size_t count) {
-  std::uint64_t same = 0;
-  std::size_t j = 0;
-  for (; j + 32 <= count; j += 32) {
-    const __m256i here = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(letters + j));
-    const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(letters + j + 1));
-    same |= std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(here, next)))} << j;
-  }
-  for (; j < count; ++j) same |= std::uint64_t{letters[j] == letters[j + 1]} << j;
-  return same;
-}
-
-[[gnu::target("avx2,bmi2,popcnt")]] std::size_t mark_fillers_bmi2(std::string_view letters, FillerMask &filler) {
+[[gnu::target("bmi2,popcnt")]] std::size_t mark_fillers_bmi2(std::string_view letters, FillerMask &filler) {
   constexpr std::uint64_t odd = 0xAAAAAAAAAAAAAAAA, even = 0x5555555555555555;
   const std::size_t n = letters.size();
   filler.clear();
@@ -189,7 +154,7 @@ std::uint64_t first(std::size_t n) { return n >= 64 ? ~std::uint64_t{0} : (std::
   std::size_t placed = 0;      // letters and fillers so far
   for (std::size_t base = 0; base < n; base += 64) {
     const std::size_t count = base + 1 < n ? std::min<std::size_t>(64, n - 1 - base) : 0;
-    const std::uint64_t same = count == 0 ? 0 : same_as_next_avx2(letters.data() + base, count);
+    const std::uint64_t same = count == 0 ? 0 : same_as_next_portable(letters.data() + base, count);
     const int places = std::popcount(same);
     const std::uint64_t parity = _pext_u64(odd, same);  // bit i: the i-th place is odd
     const std::uint64_t differs = (parity ^ (parity << 1 | last_odd)) & first(static_cast<std::size_t>(places));
@@ -223,11 +188,11 @@ std::uint64_t first(std::size_t n) { return n >= 64 ? ~std::uint64_t{0} : (std::
   std::size_t n = 0;
   for (std::size_t at = 0; at < size; at += 64) {
     const std::uint64_t in_text = first(size - at);
-    const __m512i lower = _mm512_or_si512(load(bytes + at, end), case_bit);
+    const __m512i lower = _mm512_or_si512(vectors::load(bytes + at, end, in_text), case_bit);
     const std::uint64_t letters = _mm512_cmplt_epu8_mask(_mm512_sub_epi8(lower, a), letters_in_alphabet) & in_text;
     const __m512i mapped = _mm512_mask_mov_epi8(lower, _mm512_cmpeq_epi8_mask(lower, from_byte), to_byte);
     const auto kept = static_cast<std::size_t>(std::popcount(letters));
-    store(bytes + n, end, _mm512_maskz_compress_epi8(letters, mapped), kept);
+    vectors::store(bytes + n, end, _mm512_maskz_compress_epi8(letters, mapped), first(kept));
     n += kept;
   }
   text.resize_for_overwrite(n);
@@ -256,8 +221,8 @@ std::uint64_t first(std::size_t n) { return n >= 64 ? ~std::uint64_t{0} : (std::
     const std::uint64_t places = letter_places(filler, c) & first(length);
     const auto letters = static_cast<std::size_t>(std::popcount(places));
     below -= length - letters;
-    const __m512i run = load(bytes + 64 * c - below, end);
-    store(bytes + 64 * c, end, _mm512_maskz_expand_epi8(places, run), length);
+    const __m512i run = vectors::load(bytes + 64 * c - below, end, first(letters));
+    vectors::store(bytes + 64 * c, end, _mm512_maskz_expand_epi8(places, run), first(length));
   }
 }
 
@@ -269,10 +234,11 @@ std::uint64_t first(std::size_t n) { return n >= 64 ? ~std::uint64_t{0} : (std::
   const char *const end = bytes + text.size();
   std::size_t kept = 0;
   for (std::size_t c = 0; 64 * c < text.size(); ++c) {
-    const std::uint64_t places = letter_places(filler, c) & first(text.size() - 64 * c);
-    const __m512i chunk = load(bytes + 64 * c, end);
+    const std::uint64_t in_text = first(text.size() - 64 * c);
+    const std::uint64_t places = letter_places(filler, c) & in_text;
+    const __m512i chunk = vectors::load(bytes + 64 * c, end, in_text);
     const auto letters = static_cast<std::size_t>(std::popcount(places));
-    store(bytes + kept, end, _mm512_maskz_compress_epi8(places, chunk), letters);
+    vectors::store(bytes + kept, end, _mm512_maskz_compress_epi8(places, chunk), first(letters));
     kept += letters;
   }
   return kept;
@@ -329,7 +295,7 @@ std::uint64_t first(std::size_t n) { return n >= 64 ? ~std::uint64_t{0} : (std::
 }  // namespace
 
 LetterBuild best_letter_build() {
-#ifdef LETTERS_AVX512
+#ifdef VECTORS_AVX512
   static const bool avx512 = __builtin_cpu_supports("avx512vbmi2") != 0 && __builtin_cpu_supports("avx512vbmi") != 0 &&
                              __builtin_cpu_supports("avx512bw") != 0 && __builtin_cpu_supports("bmi2") != 0 &&
                              __builtin_cpu_supports("popcnt") != 0;
@@ -339,7 +305,7 @@ LetterBuild best_letter_build() {
 }
 
 void keep_letters(Text &text, char from, char to, LetterBuild build) {
-#ifdef LETTERS_AVX512
+#ifdef VECTORS_AVX512
   if (build == LetterBuild::avx512) return keep_letters_avx512(text, from, to);
 #endif
   (void)build;
@@ -347,7 +313,7 @@ void keep_letters(Text &text, char from, char to, LetterBuild build) {
 }
 
 void make_room_for_fillers(std::span<char> text, std::span<const std::uint64_t> filler, LetterBuild build) {
-#ifdef LETTERS_AVX512
+#ifdef VECTORS_AVX512
   if (build == LetterBuild::avx512) return make_room_avx512(text, filler);
 #endif
   (void)build;
@@ -355,7 +321,7 @@ void make_room_for_fillers(std::span<char> text, std::span<const std::uint64_t> 
 }
 
 std::size_t remove_fillers(std::span<char> text, std::span<const std::uint64_t> filler, LetterBuild build) {
-#ifdef LETTERS_AVX512
+#ifdef VECTORS_AVX512
   if (build == LetterBuild::avx512) return remove_avx512(text, filler);
 #endif
   (void)build;
@@ -363,7 +329,7 @@ std::size_t remove_fillers(std::span<char> text, std::span<const std::uint64_t> 
 }
 
 std::size_t mark_fillers(std::string_view letters, FillerMask &filler, LetterBuild build) {
-#ifdef LETTERS_AVX512
+#ifdef VECTORS_AVX512
   if (build == LetterBuild::avx512) return mark_fillers_bmi2(letters, filler);
 #endif
   (void)build;
@@ -371,7 +337,7 @@ std::size_t mark_fillers(std::string_view letters, FillerMask &filler, LetterBui
 }
 
 std::size_t apply_square_rules(std::span<char> pairs, const SquareCells &square, int step, LetterBuild build) {
-#ifdef LETTERS_AVX512
+#ifdef VECTORS_AVX512
   if (build == LetterBuild::avx512) return square_rules_avx512(pairs, square, step);
 #endif
   (void)pairs, (void)square, (void)step, (void)build;

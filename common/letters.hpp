@@ -8,44 +8,16 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
-#include <new>
 #include <span>
 #include <string_view>
 #include <vector>
 
-#include "platform.hpp"
 #include "text.hpp"
 
-// Memory for a large array of numbers straight from the system's pages (huge
-// ones where offered), as a large Text's is: the first touch of a mask for a
-// long text then costs a fault per 2 MiB rather than per 4 KiB.
-template <class T>
-struct PageAllocator {
-  using value_type = T;
-  static constexpr std::size_t large = std::size_t{1} << 20;  // bytes
-
-  PageAllocator() = default;
-  template <class U>
-  explicit PageAllocator(const PageAllocator<U> & /*other*/) {}
-
-  T *allocate(std::size_t n) {
-    void *const memory = n * sizeof(T) >= large ? platform::allocate_pages(n * sizeof(T)) : std::malloc(n * sizeof(T));
-    if (memory == nullptr) throw std::bad_alloc();
-    return static_cast<T *>(memory);
-  }
-  void deallocate(T *memory, std::size_t n) {
-    if (n * sizeof(T) >= large)
-      platform::release_pages(memory, n * sizeof(T));
-    else
-      std::free(memory);
-  }
-  friend bool operator==(const PageAllocator & /*a*/, const PageAllocator & /*b*/) { return true; }
-};
-
 // The filler mask of letter pairs: one bit a pair.
-using FillerMask = std::vector<std::uint64_t, PageAllocator<std::uint64_t>>;
+// Held as a text is: the mask of a long text in huge pages.
+using FillerMask = std::vector<std::uint64_t, BufferAllocator<std::uint64_t>>;
 
 // The lower-case letter that a byte stands for, or 0 when it is no letter.
 constexpr char letter_of(unsigned char c) {

@@ -3,12 +3,7 @@
 #include <array>
 #include <cstring>
 
-// Built by GCC and Clang for x86-64, but not for Windows, where GCC does not
-// align the stack for 64-byte vectors.
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(_WIN32)
-#include <immintrin.h>
-#define RAILFENCE_VBMI 1
-#endif
+#include "vectors.hpp"
 
 namespace railfence {
 
@@ -47,7 +42,7 @@ struct Zigzags {
   }
 };
 
-#ifdef RAILFENCE_VBMI
+#ifdef VECTORS_AVX512
 
 // In a window, the lanes of rail r in text order: the byte at place t of the
 // rail's run comes from lane lanes[t].
@@ -78,22 +73,9 @@ struct Rail {
   return rail;
 }
 
-// A masked load or store costs several plain ones on some processors, so
-// one is used only where 64 bytes would reach past the bytes that may be
-// read or written: beyond a rail's run, the next run's bytes, or the end.
-[[gnu::target("avx512f,avx512bw")]] inline __m512i load(const char *at, __mmask64 wanted, const char *end) {
-  return end - at >= 64 ? _mm512_loadu_si512(at) : _mm512_maskz_loadu_epi8(wanted, at);
-}
-[[gnu::target("avx512f,avx512bw")]] inline void store(char *at, __mmask64 wanted, __m512i bytes, const char *end) {
-  if (end - at >= 64)
-    _mm512_storeu_si512(at, bytes);
-  else
-    _mm512_mask_storeu_epi8(at, wanted, bytes);
-}
-
 // Whole windows: each is read once and every rail takes its bytes out of
 // it with one byte permutation and one store. What a store writes past the
-// rail's run is written over by the next window's.
+// rail's run, up to the next run, is written over by the next window's.
 [[gnu::target("avx512f,avx512bw,avx512vbmi")]] std::uint64_t encrypt_windows(const char *text, std::uint64_t length,
                                                                              const Zigzags &z, char *cipher) {
   const auto rail = rails_of(z);
@@ -107,9 +89,9 @@ struct Rail {
   const __mmask64 whole = window == 64 ? ~__mmask64{0} : (__mmask64{1} << window) - 1;
   std::uint64_t p = 0;
   for (; p + window <= length; p += window) {
-    const __m512i bytes = load(text + p, whole, text + length);
+    const __m512i bytes = vectors::load(text + p, text + length, whole);
     for (std::uint64_t r = 0; r <= z.last; ++r) {
-      store(out[r], rail[r].run, _mm512_maskz_permutexvar_epi8(rail[r].run, rail[r].lanes, bytes), end[r]);
+      vectors::store(out[r], end[r], _mm512_maskz_permutexvar_epi8(rail[r].run, rail[r].lanes, bytes), rail[r].run);
       out[r] += rail[r].size;
     }
   }
@@ -128,11 +110,11 @@ struct Rail {
   for (; p + window <= length; p += window) {
     __m512i bytes = _mm512_setzero_si512();
     for (std::uint64_t r = 0; r <= z.last; ++r) {
-      const __m512i run = load(in[r], rail[r].run, cipher + length);
+      const __m512i run = vectors::load(in[r], cipher + length, rail[r].run);
       bytes = _mm512_mask_permutexvar_epi8(bytes, rail[r].mine, rail[r].places, run);
       in[r] += rail[r].size;
     }
-    store(text + p, whole, bytes, text + length);
+    vectors::store(text + p, text + length, bytes, whole);
   }
   return p;
 }
@@ -142,7 +124,7 @@ struct Rail {
 }  // namespace
 
 Build best_build(std::int32_t rails) {
-#ifdef RAILFENCE_VBMI
+#ifdef VECTORS_AVX512
   static const bool vbmi = __builtin_cpu_supports("avx512vbmi") != 0 && __builtin_cpu_supports("avx512bw") != 0;
   if (vbmi && rails >= 2 && 2 * (static_cast<std::uint64_t>(rails) - 1) <= widest_cycle) return Build::vbmi;
 #else
@@ -152,7 +134,7 @@ Build best_build(std::int32_t rails) {
 }
 
 void encrypt(std::string_view text, std::int32_t rails, std::span<char> cipher, Build build) {
-#ifdef RAILFENCE_VBMI
+#ifdef VECTORS_AVX512
   if (build == Build::vbmi && text.size() > static_cast<std::size_t>(rails)) {
     const Zigzags z(text.size(), rails);
     for (std::uint64_t p = encrypt_windows(text.data(), text.size(), z, cipher.data()); p < text.size(); ++p)
@@ -165,7 +147,7 @@ void encrypt(std::string_view text, std::int32_t rails, std::span<char> cipher, 
 }
 
 void decrypt(std::string_view cipher, std::int32_t rails, std::span<char> text, Build build) {
-#ifdef RAILFENCE_VBMI
+#ifdef VECTORS_AVX512
   if (build == Build::vbmi && cipher.size() > static_cast<std::size_t>(rails)) {
     const Zigzags z(cipher.size(), rails);
     for (std::uint64_t p = decrypt_windows(cipher.data(), cipher.size(), z, text.data()); p < cipher.size(); ++p)

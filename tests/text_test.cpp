@@ -18,7 +18,7 @@ std::string pattern(std::size_t size) {
 }
 
 // Growing keeps every byte, from the heap into the system's pages (past
-// 4 MiB) and from pages into larger pages, whose old pages are moved over.
+// 1 MiB) and from pages into larger pages, whose old pages are moved over.
 TEST(Text, GrowingKeepsTheBytes) {
   Text text;
   std::string expected;
