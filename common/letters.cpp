@@ -61,8 +61,8 @@ std::uint64_t same_as_next_portable(const char *letters, std::size_t count) {
 }
 
 // From the last filler to the first, the run of letters above it moves up by
-// the number of fillers still below it.
-void make_room_portable(std::span<char> text, std::span<const std::uint64_t> filler) {
+// the number of fillers still below it; then the fillers are written.
+void make_room_portable(std::span<char> text, std::span<const std::uint64_t> filler, const FillerTable &after) {
   std::size_t below = 0;  // fillers in the text
   for (const std::uint64_t word : filler) below += static_cast<std::size_t>(std::popcount(word));
   char *const bytes = text.data();
@@ -77,6 +77,11 @@ void make_room_portable(std::span<char> text, std::span<const std::uint64_t> fil
       end = at;
     }
   }
+  for (std::size_t w = 0; w < filler.size(); ++w)
+    for (std::uint64_t bits = filler[w]; bits != 0; bits &= bits - 1) {
+      const std::size_t at = 2 * (64 * w + static_cast<std::size_t>(std::countr_zero(bits))) + 1;
+      bytes[at] = after[static_cast<std::size_t>(bytes[at - 1] - 'a')];
+    }
 }
 
 // Fillers are few in most texts: the runs of letters between them move down.
@@ -139,39 +144,83 @@ using vectors::first;
 // slots, 32 letters at a time; the fillers' pairs are every other place.
 // Built for BMI2 alone: for AVX-512 the compiler would do these bit tricks
 // in mask registers, which is slower.
-[[gnu::target("bmi2,popcnt")]] std::size_t mark_fillers_bmi2(std::string_view letters, FillerMask &filler) {
-  constexpr std::uint64_t odd = 0xAAAAAAAAAAAAAAAA, even = 0x5555555555555555;
-  const std::size_t n = letters.size();
-  filler.clear();
-  filler.reserve(n / 64 + 2);  // a bit for each pair there can be, n at most
-  // The mask grows a few pages at a time, within the room reserved.
-  const auto add = [&](std::uint64_t bits, std::size_t pair) {
-    if (pair / 64 + 2 > filler.size()) filler.resize(std::min(filler.capacity(), pair / 64 + 2 + 1024));
-    filler[pair / 64] |= bits << (pair % 64);
-    if (pair % 64 != 0) filler[pair / 64 + 1] |= bits >> (64 - pair % 64);
-  };
-  std::uint64_t last_odd = 1;  // whether the last place of equal letters was odd; as if so before the first
-  std::size_t placed = 0;      // letters and fillers so far
-  for (std::size_t base = 0; base < n; base += 64) {
-    const std::size_t count = base + 1 < n ? std::min<std::size_t>(64, n - 1 - base) : 0;
-    const std::uint64_t same = count == 0 ? 0 : same_as_next_portable(letters.data() + base, count);
-    const int places = std::popcount(same);
-    const std::uint64_t parity = _pext_u64(odd, same);  // bit i: the i-th place is odd
-    const std::uint64_t differs = (parity ^ (parity << 1 | last_odd)) & first(static_cast<std::size_t>(places));
-    if (places != 0) last_odd = parity >> (places - 1) & 1;
-    const std::uint64_t after = _pdep_u64(differs, same);  // a filler goes after these letters
-    for (std::size_t half = 0; half < 2 && base + 32 * half < n; ++half) {
-      const std::uint64_t fillers_after = after >> (32 * half) & 0xFFFFFFFF;
-      const std::size_t letters_here = std::min<std::size_t>(32, n - base - 32 * half);
-      const std::uint64_t slots = _pdep_u64(fillers_after, odd);
-      const std::uint64_t fillers_among = _pext_u64(slots, (even & first(2 * letters_here)) | slots);
-      add(_pext_u64(fillers_among, placed % 2 == 0 ? odd : even), placed / 2);
-      placed += letters_here + static_cast<std::size_t>(std::popcount(fillers_after));
-    }
+class FillerMarker {
+ public:
+  // The mask has room for a bit for each pair there can be, n at most, and
+  // grows a few pages at a time within it, as far as the pairs reach.
+  FillerMarker(FillerMask &filler, std::size_t n) : filler_(filler) {
+    filler_.clear();
+    filler_.reserve(n / 64 + 3);
+    filler_.resize(3);
   }
-  if (placed % 2 == 1) add(1, placed++ / 2);  // after a last single letter
-  filler.resize((placed + 127) / 128);
-  return placed - n;
+
+  // The next 64 letters (fewer at the end), with bit j of `same` set when
+  // letter j equals the one after it.
+  [[gnu::target("bmi2,popcnt"), gnu::always_inline]] inline void next(std::uint64_t same, std::size_t letters) {
+    // 64 letters make 64 pairs at most: they reach one word further at most.
+    if (index_ + 3 > filler_.size()) filler_.resize(std::min(filler_.capacity(), index_ + 3 + 1024));
+    const auto places = static_cast<unsigned>(std::popcount(same));
+    const std::uint64_t parity = _pext_u64(odd, same);  // bit i: the i-th place is odd
+    const std::uint64_t differs = _bzhi_u64(parity ^ (parity << 1 | last_odd_), places);
+    // The last place's parity, or the one before when there is none (then
+    // `parity` is 0), written without a branch that would often be wrong.
+    last_odd_ = (parity >> ((places - 1) % 64) & 1) | (last_odd_ & std::uint64_t{same == 0});
+    const std::uint64_t after = _pdep_u64(differs, same);  // a filler goes after these letters
+    place(after & 0xFFFFFFFF, std::min<std::size_t>(letters, 32));
+    if (letters > 32) place(after >> 32, letters - 32);
+  }
+
+  // After a last single letter, a filler too; returns how many there are.
+  [[gnu::target("bmi2,popcnt")]] std::size_t finish(std::size_t n) {
+    if (placed_ % 2 == 1) add(1, placed_++ / 2);
+    filler_[index_] = low_;
+    filler_[index_ + 1] = high_;
+    filler_.resize((placed_ + 127) / 128);
+    return placed_ - n;
+  }
+
+ private:
+  static constexpr std::uint64_t odd = 0xAAAAAAAAAAAAAAAA, even = 0x5555555555555555;
+
+  // Up to 32 letters, and the fillers after those of them that take one.
+  [[gnu::target("bmi2,popcnt"), gnu::always_inline]] inline void place(std::uint64_t fillers_after,
+                                                                       std::size_t letters) {
+    const std::uint64_t slots = _pdep_u64(fillers_after, odd);
+    const std::uint64_t fillers_among = _pext_u64(slots, _bzhi_u64(even, static_cast<unsigned>(2 * letters)) | slots);
+    add(_pext_u64(fillers_among, placed_ % 2 == 0 ? odd : even), placed_ / 2);
+    placed_ += letters + static_cast<std::size_t>(std::popcount(fillers_after));
+  }
+
+  // Sets bits for the pairs from `pair` on, at most 32 of them, so they
+  // reach at most one word further than the last call's. The words are made
+  // in registers: `low_` is word `index_` so far, `high_` the bits spilled
+  // into the next. Word `index_` is stored on every call, and moving on to
+  // the next is done with masks, without a branch that would often be wrong.
+  [[gnu::target("bmi2,popcnt"), gnu::always_inline]] inline void add(std::uint64_t bits, std::size_t pair) {
+    const std::uint64_t stays = 0 - std::uint64_t{pair / 64 == index_};  // all ones or none
+    filler_[index_] = low_;
+    low_ = (low_ & stays) | (high_ & ~stays);
+    high_ &= stays;
+    index_ = pair / 64;
+    const std::size_t shift = pair % 64;
+    low_ |= bits << shift;
+    high_ |= (bits >> 1) >> (63 - shift);  // in two steps: a shift by 64 is undefined
+  }
+
+  FillerMask &filler_;
+  std::uint64_t last_odd_ = 1;  // whether the last place of equal letters was odd; as if so before the first
+  std::size_t placed_ = 0;      // letters and fillers so far
+  std::uint64_t low_ = 0, high_ = 0;
+  std::size_t index_ = 0;
+};
+
+[[gnu::target("bmi2,popcnt")]] std::size_t mark_fillers_bmi2(std::string_view letters, FillerMask &filler) {
+  const std::size_t n = letters.size();
+  FillerMarker marker(filler, n);
+  std::size_t base = 0;
+  for (; base + 64 < n; base += 64) marker.next(same_as_next_portable(letters.data() + base, 64), 64);
+  if (base < n) marker.next(same_as_next_portable(letters.data() + base, n - 1 - base), n - base);
+  return marker.finish(n);
 }
 
 // Each 64 bytes at once: a mask of the letters, the letters lower-cased and
@@ -206,12 +255,24 @@ using vectors::first;
   return ~_pdep_u64(bits, 0xAAAAAAAAAAAAAAAA);
 }
 
+// The bytes of `table` at the places in `index` (VBMI's byte permutation),
+// in its zero-masking form: GCC 12 warns on the plain one's undefined source.
+[[gnu::target("avx512f,avx512bw,avx512vbmi")]] inline __m512i look_up(__m512i index, __m512i table) {
+  return _mm512_maskz_permutexvar_epi8(~__mmask64{0}, index, table);
+}
+
 // From the last 64 bytes to the first: the letters each 64 bytes need are
 // loaded from below and spread over the letter places. Their source lies
 // below all that is written so far, since every filler moves the letters
-// above it up.
-[[gnu::target("avx512f,avx512bw,avx512vbmi2,bmi2")]] void make_room_avx512(std::span<char> text,
-                                                                           std::span<const std::uint64_t> filler) {
+// above it up. A filler's letter is the byte before it, in the same 64
+// bytes: a shift of each two bytes by one gives it, and the table the
+// filler.
+[[gnu::target("avx512f,avx512bw,avx512vbmi,avx512vbmi2,bmi2")]] void make_room_avx512(
+    std::span<char> text, std::span<const std::uint64_t> filler, const FillerTable &after) {
+  alignas(64) std::array<char, 64> table{};
+  std::copy(after.begin(), after.end(), table.begin());
+  const __m512i after_t = _mm512_load_si512(table.data());
+  const __m512i a = _mm512_set1_epi8('a');
   std::size_t below = 0;
   for (const std::uint64_t word : filler) below += static_cast<std::size_t>(std::popcount(word));
   char *const bytes = text.data();
@@ -221,8 +282,9 @@ using vectors::first;
     const std::uint64_t places = letter_places(filler, c) & first(length);
     const auto letters = static_cast<std::size_t>(std::popcount(places));
     below -= length - letters;
-    const __m512i run = vectors::load(bytes + 64 * c - below, end, first(letters));
-    vectors::store(bytes + 64 * c, end, _mm512_maskz_expand_epi8(places, run), first(length));
+    const __m512i spread = _mm512_maskz_expand_epi8(places, vectors::load(bytes + 64 * c - below, end, first(letters)));
+    const __m512i fillers = look_up(_mm512_sub_epi8(_mm512_slli_epi16(spread, 8), a), after_t);
+    vectors::store(bytes + 64 * c, end, _mm512_mask_mov_epi8(fillers, places, spread), first(length));
   }
 }
 
@@ -242,12 +304,6 @@ using vectors::first;
     kept += letters;
   }
   return kept;
-}
-
-// The bytes of `table` at the places in `index` (VBMI's byte permutation),
-// in its zero-masking form: GCC 12 warns on the plain one's undefined source.
-[[gnu::target("avx512f,avx512bw,avx512vbmi")]] inline __m512i look_up(__m512i index, __m512i table) {
-  return _mm512_maskz_permutexvar_epi8(~__mmask64{0}, index, table);
 }
 
 // Each letter's cell, row and column by byte permutations from small tables;
@@ -312,12 +368,13 @@ void keep_letters(Text &text, char from, char to, LetterBuild build) {
   keep_letters_portable(text, from, to);
 }
 
-void make_room_for_fillers(std::span<char> text, std::span<const std::uint64_t> filler, LetterBuild build) {
+void make_room_for_fillers(std::span<char> text, std::span<const std::uint64_t> filler, const FillerTable &after,
+                           LetterBuild build) {
 #ifdef VECTORS_AVX512
-  if (build == LetterBuild::avx512) return make_room_avx512(text, filler);
+  if (build == LetterBuild::avx512) return make_room_avx512(text, filler, after);
 #endif
   (void)build;
-  make_room_portable(text, filler);
+  make_room_portable(text, filler, after);
 }
 
 std::size_t remove_fillers(std::span<char> text, std::span<const std::uint64_t> filler, LetterBuild build) {

@@ -51,11 +51,15 @@ struct Pairs {
 // letter. Returns how many fillers there are.
 std::size_t mark_fillers(std::string_view letters, FillerMask &filler, LetterBuild build = best_letter_build());
 
+// The filler that goes after each lower-case letter, from a to z.
+using FillerTable = std::array<char, 26>;
+
 // The letters at the start of `text` move up to make room for the fillers,
 // keeping their order: place 2p + 1 is a filler's when bit p of `filler` is
-// set, and the text's size is that of the letters with the fillers. The
-// fillers' places are left for the caller to write.
-void make_room_for_fillers(std::span<char> text, std::span<const std::uint64_t> filler,
+// set, and the text's size is that of the letters with the fillers. Each
+// filler is the one `after` gives for the letter before it; the letters are
+// lower-case letters only.
+void make_room_for_fillers(std::span<char> text, std::span<const std::uint64_t> filler, const FillerTable &after,
                            LetterBuild build = best_letter_build());
 
 // The opposite: the bytes at the fillers' places are removed and the rest
@@ -67,20 +71,18 @@ std::size_t remove_fillers(std::span<char> text, std::span<const std::uint64_t> 
 // or there is none; then filler_after(letter) stands in, and the letter's
 // twin opens the next pair. Done in the letters' own buffer: first the
 // fillers' places are found and marked, then the buffer grows by their
-// number, the letters move up to their places and the fillers are written.
+// number and the letters move up to their places, the fillers written as
+// they go.
 template <class FillerAfter>
 Pairs pair_up(Text letters, FillerAfter filler_after) {
   const std::size_t n = letters.size();
   Pairs pairs;
   const std::size_t fillers = mark_fillers(letters, pairs.filler);
   letters.resize_for_overwrite(n + fillers);
-  make_room_for_fillers(letters, pairs.filler);
-  char *const text = letters.data();
-  for (std::size_t w = 0; w < pairs.filler.size(); ++w)
-    for (std::uint64_t bits = pairs.filler[w]; bits != 0; bits &= bits - 1) {
-      const std::size_t at = 2 * (64 * w + static_cast<std::size_t>(std::countr_zero(bits))) + 1;
-      text[at] = filler_after(text[at - 1]);
-    }
+  FillerTable after{};
+  for (std::size_t letter = 0; letter < after.size(); ++letter)
+    after[letter] = filler_after(static_cast<char>('a' + letter));
+  make_room_for_fillers(letters, pairs.filler, after);
   pairs.text = std::move(letters);
   return pairs;
 }

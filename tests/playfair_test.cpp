@@ -157,8 +157,9 @@ TEST(Playfair, RoundTripOnRandomTexts) {
   }
 }
 
-// The letters and fillers of a text moved both ways by one build, with the
-// fillers written as '#'; texts up to 300 bytes, fillers rare to dense.
+// The letters and fillers of a text moved both ways by one build, each
+// filler the letter after the one before it (z after y, a after z); texts
+// up to 300 bytes, fillers rare to dense.
 std::pair<std::string, std::string> fillers_moved(LetterBuild build, std::size_t pairs, std::uint64_t seed) {
   std::mt19937_64 random(seed);
   std::vector<std::uint64_t> filler(pairs / 64 + 1);
@@ -170,9 +171,13 @@ std::pair<std::string, std::string> fillers_moved(LetterBuild build, std::size_t
     if (!has) letters += static_cast<char>('a' + random() % 26);
   }
   std::string spread = letters + std::string(2 * pairs - letters.size(), '?');
-  make_room_for_fillers(spread, filler, build);
+  FillerTable next{};
+  for (std::size_t k = 0; k < 26; ++k) next[k] = static_cast<char>('a' + (k + 1) % 26);
+  make_room_for_fillers(spread, filler, next, build);
   for (std::size_t p = 0; p < pairs; ++p)
-    if ((filler[p / 64] >> (p % 64) & 1) != 0) spread[2 * p + 1] = '#';
+    if ((filler[p / 64] >> (p % 64) & 1) != 0) {
+      EXPECT_EQ(spread[2 * p + 1], next[static_cast<std::size_t>(spread[2 * p] - 'a')]) << "pair " << p;
+    }
   std::string closed = spread;
   closed.resize(remove_fillers(closed, filler, build));
   EXPECT_EQ(closed, letters) << "pairs " << pairs << ", seed " << seed;
