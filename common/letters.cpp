@@ -101,6 +101,21 @@ std::size_t remove_portable(std::span<char> text, std::span<const std::uint64_t>
   return kept + text.size() - from;
 }
 
+// Each pair's four bytes as one number, in a loop plain enough for the
+// compiler to run on vectors.
+void list_pairs_portable(std::span<const char> pairs, char between, char after, char *listed) {
+  const auto byte = [](char c, int place) {
+    const int shift = std::endian::native == std::endian::little ? 8 * place : 24 - 8 * place;
+    return static_cast<std::uint32_t>(static_cast<std::uint8_t>(c)) << shift;
+  };
+  const std::uint32_t separators = byte(between, 1) | byte(after, 3);
+  const std::size_t count = pairs.size() / 2;
+  for (std::size_t k = 0; k < count; ++k) {
+    const std::uint32_t entry = byte(pairs[2 * k], 0) | byte(pairs[2 * k + 1], 2) | separators;
+    std::memcpy(listed + 4 * k, &entry, 4);
+  }
+}
+
 // Pairs start at even places up to the first place where a pair would hold
 // two equal letters, at odd ones after the filler that goes there, and so
 // on, so only neighbours that are the same letter need a closer look: they
@@ -198,12 +213,14 @@ constexpr std::uint64_t odd_places = 0xAAAAAAAAAAAAAAAA, even_places = 0x5555555
 
 // Bit j set when letters[j] equals letters[j + 1], for the 32 places from
 // `letters` on, and for 64.
-[[gnu::target("avx2,bmi2,popcnt,pclmul"), gnu::always_inline]] inline std::uint32_t same_as_next_32(const char *letters) {
+[[gnu::target("avx2,bmi2,popcnt,pclmul"), gnu::always_inline]] inline std::uint32_t same_as_next_32(
+    const char *letters) {
   const __m256i here = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(letters));
   const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(letters + 1));
   return static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(here, next)));
 }
-[[gnu::target("avx2,bmi2,popcnt,pclmul"), gnu::always_inline]] inline std::uint64_t same_as_next_64(const char *letters) {
+[[gnu::target("avx2,bmi2,popcnt,pclmul"), gnu::always_inline]] inline std::uint64_t same_as_next_64(
+    const char *letters) {
   return same_as_next_32(letters) | std::uint64_t{same_as_next_32(letters + 32)} << 32;
 }
 
@@ -270,6 +287,23 @@ constexpr std::uint64_t odd_places = 0xAAAAAAAAAAAAAAAA, even_places = 0x5555555
   const std::uint64_t word = c / 2 < filler.size() ? filler[c / 2] : 0;
   const std::uint64_t bits = c % 2 == 0 ? word & 0xFFFFFFFF : word >> 32;
   return ~_pdep_u64(bits, 0xAAAAAAAAAAAAAAAA);
+}
+
+// 16 pairs at a time: their 32 bytes spread over every other byte of 64
+// (a byte expand), the separators filling the rest.
+[[gnu::target("avx512f,avx512bw,avx512vbmi2")]] void list_pairs_avx512(std::span<const char> pairs, char between,
+                                                                       char after, char *listed) {
+  const __m512i separators =
+      _mm512_set1_epi32(static_cast<int>(static_cast<std::uint32_t>(static_cast<std::uint8_t>(between)) << 8 |
+                                         static_cast<std::uint32_t>(static_cast<std::uint8_t>(after)) << 24));
+  const std::size_t size = pairs.size() & ~std::size_t{1};
+  std::size_t at = 0;
+  for (; at + 32 <= size; at += 32) {
+    const __m256i letters = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(pairs.data() + at));
+    _mm512_storeu_si512(listed + 2 * at,
+                        _mm512_mask_expand_epi8(separators, 0x5555555555555555, _mm512_castsi256_si512(letters)));
+  }
+  list_pairs_portable(pairs.subspan(at, size - at), between, after, listed + 2 * at);
 }
 
 // The bytes of `table` at the places in `index` (VBMI's byte permutation),
@@ -416,4 +450,12 @@ std::size_t apply_square_rules(std::span<char> pairs, const SquareCells &square,
 #endif
   (void)pairs, (void)square, (void)step, (void)build;
   return 0;
+}
+
+void list_pairs(std::span<const char> pairs, char between, char after, char *listed, LetterBuild build) {
+#ifdef VECTORS_AVX512
+  if (build == LetterBuild::avx512) return list_pairs_avx512(pairs, between, after, listed);
+#endif
+  (void)build;
+  list_pairs_portable(pairs, between, after, listed);
 }

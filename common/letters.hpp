@@ -87,6 +87,12 @@ Pairs pair_up(Text letters, FillerAfter filler_after) {
   return pairs;
 }
 
+// Lists the pairs of letters at pairs[0], pairs[2], ... four bytes each: the
+// first letter, `between`, the second and `after` ("a-b " for "ab"), into
+// `listed`, which has room for twice pairs.size() bytes.
+void list_pairs(std::span<const char> pairs, char between, char after, char *listed,
+                LetterBuild build = best_letter_build());
+
 // A result for every pair of the given letters, looked up with a single table
 // read: the index is the pair's two bytes as they lie in memory, less "aa".
 // Two lower-case letters read that way lie between "aa" and "zz" whichever

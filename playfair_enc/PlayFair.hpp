@@ -4,9 +4,7 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -66,15 +64,6 @@ inline std::string search(char first, char second, const KeySquare &square) {
   return {square.cells[r1][c2], square.cells[r2][c1]};
 }
 
-// The number whose four bytes in memory are a, b, c and d, in that order.
-constexpr std::uint32_t spread(char a, char b, char c, char d) {
-  const auto byte = [](char x, int place) {
-    const int shift = std::endian::native == std::endian::little ? 8 * place : 24 - 8 * place;
-    return static_cast<std::uint32_t>(static_cast<std::uint8_t>(x)) << shift;
-  };
-  return byte(a, 0) | byte(b, 1) | byte(c, 2) | byte(d, 3);
-}
-
 // Builds the key square, splits the text into digraphs and enciphers them,
 // and returns the cipher text. The working that the program prints, the
 // square lines and then the digraph list, is handed to show(text) piece by
@@ -98,22 +87,14 @@ Text PlayFairEnc(std::string_view key, Text text, Show show) {
   keep_letters(text, square.left_out, square.left_out == 'i' ? 'j' : 'i');
   Pairs digraphs = pair_up(std::move(text), [](char letter) { return letter == 'x' ? 'z' : 'x'; });
 
-  // Listed as "a-b " for each digraph, a block at a time: each digraph's two
-  // bytes are spread over four with the dash and the blank between, in a
-  // loop plain enough for the compiler to run on vectors. A block is as
+  // Listed as "a-b " for each digraph, a block at a time. A block is as
   // large as the output's buffer, so it goes to the system without a copy.
   constexpr std::size_t per_block = 1 << 16;
   const auto block = std::make_unique<char[]>(4 * per_block);
-  constexpr std::uint32_t dash_and_blank = spread('\0', '-', '\0', ' ');
   for (std::size_t first = 0; first < digraphs.size(); first += per_block) {
     const std::size_t count = std::min(per_block, digraphs.size() - first);
-    const char *const pairs = digraphs.text.data() + 2 * first;
-    char *const listed = block.get();
-    for (std::size_t k = 0; k < count; ++k) {
-      const std::uint32_t entry = spread(pairs[2 * k], '\0', pairs[2 * k + 1], '\0') | dash_and_blank;
-      std::memcpy(listed + 4 * k, &entry, 4);
-    }
-    show(std::string_view(listed, 4 * count));
+    list_pairs(std::span(digraphs.text.data() + 2 * first, 2 * count), '-', ' ', block.get());
+    show(std::string_view(block.get(), 4 * count));
   }
 
   // Enciphered in place, each digraph by search; what search gives for each

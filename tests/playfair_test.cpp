@@ -218,6 +218,37 @@ TEST(Letters, BothBuildsReadTheSame) {
   }
 }
 
+// Past the first 64 KiB of letters the filler mask grows as it goes: long
+// texts of one, two and all letters, the first with a filler in every pair.
+TEST(Letters, BothBuildsMarkLongTexts) {
+  if (best_letter_build() == LetterBuild::portable) GTEST_SKIP() << "no AVX-512 VBMI2 on this processor";
+  std::mt19937 random(13);
+  for (const int kinds : {1, 2, 26}) {
+    std::string letters(150'001, 'a');
+    for (char &letter : letters) letter = static_cast<char>('a' + random() % kinds);
+    FillerMask portable_mask, avx512_mask;
+    EXPECT_EQ(mark_fillers(letters, avx512_mask, LetterBuild::avx512),
+              mark_fillers(letters, portable_mask, LetterBuild::portable));
+    EXPECT_EQ(avx512_mask, portable_mask) << kinds << " letters";
+  }
+}
+
+// Every pair listed as "a-b ", a trailing single byte left out, in both
+// builds; lengths around the 16 pairs the vectors take at a time.
+TEST(Letters, ListPairs) {
+  std::mt19937 random(17);
+  for (std::size_t size = 0; size < 80; ++size) {
+    std::string pairs, expected;
+    for (std::size_t k = 0; k < size; ++k) pairs += static_cast<char>('a' + random() % 26);
+    for (std::size_t k = 0; k + 1 < size; k += 2) expected += std::string{pairs[k], '-', pairs[k + 1], ' '};
+    for (const LetterBuild build : {LetterBuild::portable, best_letter_build()}) {
+      std::string listed(expected.size(), '?');
+      list_pairs(pairs, '-', ' ', listed.data(), build);
+      EXPECT_EQ(listed, expected) << "size " << size;
+    }
+  }
+}
+
 // The Playfair rules worked out on vectors give what the table gives, for
 // every ordered pair of square letters, enciphering and deciphering, in
 // squares of several keys; and deciphering undoes enciphering.
