@@ -50,6 +50,12 @@ TEST(Text, CopiesMovesAndErases) {
   text.erase_front(6);
   EXPECT_EQ(text, "world");
   EXPECT_EQ(copy, "hello world");
+  // Growing takes back the erased room, then more.
+  text.append("!");
+  EXPECT_EQ(text, "world!");
+  text.erase_front(1);
+  text.append(std::string(100, '?'));
+  EXPECT_EQ(text, "orld!" + std::string(100, '?'));
   Text moved = std::move(copy);
   EXPECT_EQ(moved, "hello world");
   EXPECT_TRUE(copy.empty());  // NOLINT(bugprone-use-after-move): a moved-from text is empty
