@@ -34,6 +34,22 @@ TEST(Text, GrowingKeepsTheBytes) {
   EXPECT_TRUE(text == expected);
 }
 
+// A large text whose front was erased keeps those bytes' room in front of
+// it as it grows: grown by little (less than a large text's size) or by
+// much, every byte is kept.
+TEST(Text, GrowingAfterErasingTheFrontKeepsTheBytes) {
+  for (const std::size_t more : {std::size_t{100}, std::size_t{3} << 20}) {
+    std::string expected = pattern(std::size_t{2} << 20);
+    Text text(expected);
+    const std::size_t erased = (std::size_t{2} << 20) - 10;
+    text.erase_front(erased);
+    expected.erase(0, erased);
+    text.append(pattern(more));
+    expected += pattern(more);
+    EXPECT_TRUE(text == expected) << "grown by " << more;
+  }
+}
+
 TEST(Text, ResizeForOverwriteKeepsWhatItHolds) {
   Text text("abcdef");
   text.resize_for_overwrite(3);
