@@ -3,6 +3,7 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
 #include "sha512.hpp"
 
@@ -82,6 +83,31 @@ TEST(Sha512, AllBuildsOfTheCompressionAgree) {
     if (best != E::Build::avx512) continue;
     E::ProcessBlockAvx512(block.data(), avx512.data(), engine.RoundConstants.data());
     EXPECT_EQ(avx512, portable);
+  }
+}
+
+// Whole blocks of message bytes, read big-endian, give what the portable
+// compression gives block by block: pairs, an odd one, none.
+TEST(Sha512, MessageBlocksAgreeWithTheBlockByBlockCompression) {
+  using E = SHA512CryptoServiceProvider;
+  std::mt19937_64 random(7);
+  const E engine;
+  std::vector<unsigned char> message(5 * 128);
+  for (auto &byte : message) byte = static_cast<unsigned char>(random());
+  for (std::size_t count = 0; count <= 5; ++count) {
+    std::array<std::uint64_t, 8> expected{};
+    E::InitialState(expected.data());
+    std::array<std::uint64_t, 8> best = expected, avx512 = expected;
+    for (std::size_t m = 0; m < count; ++m) {
+      std::array<std::uint64_t, 16> block{};
+      for (std::size_t i = 0; i < 128; ++i) block[i / 8] = block[i / 8] << 8 | message[128 * m + i];
+      E::ProcessBlockPortable(block.data(), expected.data(), engine.RoundConstants.data());
+    }
+    E::ProcessMessage(message.data(), count, best.data(), engine.RoundConstants.data());
+    EXPECT_EQ(best, expected) << count << " blocks";
+    if (E::BestBuild() != E::Build::avx512) continue;
+    E::ProcessMessageAvx512(message.data(), count, avx512.data(), engine.RoundConstants.data());
+    EXPECT_EQ(avx512, expected) << count << " blocks";
   }
 }
 

@@ -76,7 +76,7 @@ TEST(Text, CopiesMovesAndErases) {
   EXPECT_EQ(moved, "hello world");
   EXPECT_TRUE(copy.empty());  // NOLINT(bugprone-use-after-move): a moved-from text is empty
   EXPECT_NE(copy.data(), nullptr);
-  text.erase_front(99);
+  text.erase_front(999);
   EXPECT_TRUE(text.empty());
 }
 
