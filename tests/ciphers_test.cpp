@@ -191,14 +191,16 @@ TEST(Railfence, MatchesTheZigZagWalkOverManyTiles) {
 }
 
 // The vector build against the walk: every rail count it takes, texts of
-// whole windows and of every kind of tail, both directions.
+// whole groups of windows, of single windows and of every kind of tail,
+// both directions.
 TEST(Railfence, BuildsAgree) {
   if (railfence::best_build(2) == railfence::Build::portable) GTEST_SKIP() << "no AVX-512 VBMI on this processor";
   std::mt19937 random(5);
   std::string text(5000, '\0');
   for (char &c : text) c = static_cast<char>(random());
   for (std::int32_t rails = 2; rails <= 34; ++rails) {
-    for (const std::size_t length : {0, 1, 2, 33, 34, 63, 64, 65, 127, 128, 129, 191, 640, 641, 4999}) {
+    for (const std::size_t length :
+         {0, 1, 2, 33, 34, 63, 64, 65, 127, 128, 129, 191, 255, 256, 257, 640, 641, 1025, 4999}) {
       const std::string_view plain(text.data(), length);
       std::string vbmi(length, '\0'), portable(length, '\0');
       railfence::encrypt(plain, rails, vbmi, railfence::best_build(rails));
