@@ -1,12 +1,14 @@
 #include "input.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <limits>
 #include <utility>
 
 #include "platform.hpp"
 #include "quote.hpp"
+#include "vectors.hpp"
 
 namespace {
 
@@ -23,7 +25,7 @@ std::size_t find_line_feed(const char *bytes, std::size_t n) {
 // Looks at 64 bytes at a time without stopping early inside them, in 8-bit
 // arithmetic that the compiler turns into vector compares; only the chunk
 // that holds white space is searched byte by byte.
-std::size_t find_space(const char *bytes, std::size_t n) {
+std::size_t find_space_portable(const char *bytes, std::size_t n) {
   const auto *p = reinterpret_cast<const unsigned char *>(bytes);
   std::size_t i = 0;
   for (; i + 64 <= n; i += 64) {
@@ -37,6 +39,32 @@ std::size_t find_space(const char *bytes, std::size_t n) {
   for (; i < n; ++i)
     if (is_space(p[i])) return i;
   return n;
+}
+
+#ifdef VECTORS_AVX512
+
+// The same with AVX-512: two compares give the white space among 64 bytes
+// as a mask, whose lowest bit is the first.
+[[gnu::target("avx512f,avx512bw")]] std::size_t find_space_avx512(const char *bytes, std::size_t n) {
+  const __m512i blank = _mm512_set1_epi8(' '), tab = _mm512_set1_epi8('\t'), five = _mm512_set1_epi8(5);
+  for (std::size_t i = 0; i < n; i += 64) {
+    const std::uint64_t here = vectors::first(n - i);
+    const __m512i chunk = vectors::load(bytes + i, bytes + n, here);
+    const std::uint64_t spaces =
+        (_mm512_cmpeq_epi8_mask(chunk, blank) | _mm512_cmplt_epu8_mask(_mm512_sub_epi8(chunk, tab), five)) & here;
+    if (spaces != 0) return i + static_cast<std::size_t>(std::countr_zero(spaces));
+  }
+  return n;
+}
+
+#endif
+
+std::size_t find_space(const char *bytes, std::size_t n) {
+#ifdef VECTORS_AVX512
+  static const bool avx512 = __builtin_cpu_supports("avx512bw") != 0;
+  if (avx512) return find_space_avx512(bytes, n);
+#endif
+  return find_space_portable(bytes, n);
 }
 
 }  // namespace
