@@ -239,12 +239,13 @@ constexpr std::uint64_t odd_places = 0xAAAAAAAAAAAAAAAA, even_places = 0x5555555
   FillerMarks m;
   std::size_t base = 0;
   // 64 letters make 64 pairs at most, which reach one word further at most:
-  // the mask grows by the words of the next 1024 times 64 letters, a few
-  // pages at a time.
+  // the mask grows by the words of the next 1024 blocks of 64 letters, a
+  // few pages at a time.
+  constexpr std::size_t blocks = 1024;
   for (;;) {
-    filler.resize(std::min(filler.capacity(), m.index + 3 + 1024));
+    filler.resize(std::min(filler.capacity(), m.index + 3 + blocks));
     std::uint64_t *const words = filler.data();
-    const std::size_t stop = std::min(n, base + 64 * 1024);
+    const std::size_t stop = std::min(n, base + 64 * blocks);
     for (; base + 64 < stop; base += 64) mark_block(m, words, same_as_next_64(letters.data() + base), 64);
     if (stop == n) break;
   }

@@ -92,7 +92,7 @@ TEST(Sha512, MessageBlocksAgreeWithTheBlockByBlockCompression) {
   using E = SHA512CryptoServiceProvider;
   std::mt19937_64 random(7);
   const E engine;
-  std::vector<unsigned char> message(5 * 128);
+  std::vector<unsigned char> message(std::size_t{5} * 128);
   for (auto &byte : message) byte = static_cast<unsigned char>(random());
   for (std::size_t count = 0; count <= 5; ++count) {
     std::array<std::uint64_t, 8> expected{};
