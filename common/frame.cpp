@@ -1,18 +1,12 @@
 #include "frame.hpp"
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 
 #include "program.hpp"
 #include "quote.hpp"
-
-namespace {
-
-constexpr std::size_t block_size = 1 << 16;  // upper-cased a block at a time
-
-}  // namespace
 
 FileStatus file() {
   FileStatus status;
@@ -59,13 +53,14 @@ void Dialogue::line(std::string_view bytes) {
 }
 
 void Dialogue::write_upper(std::string_view bytes) {
-  // Upper-cases a block at a time, so that printing never copies the text.
-  std::array<char, block_size> block{};
+  // Upper-cases a block at a time, so that printing never copies the text;
+  // a block as large as the output's buffer goes to the system whole.
+  const std::unique_ptr<char[]> block(new char[Output::buffer_size]);  // not zeroed: written before it is read
   while (!bytes.empty()) {
-    const std::size_t n = std::min(bytes.size(), block.size());
-    std::transform(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(n), block.begin(),
+    const std::size_t n = std::min(bytes.size(), Output::buffer_size);
+    std::transform(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(n), block.get(),
                    [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; });
-    write({block.data(), n});
+    write({block.get(), n});
     bytes.remove_prefix(n);
   }
 }

@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr std::size_t output_buffer = 1 << 18;  // what Output gathers before it writes
-
 void put(std::FILE *stream, std::string_view text) { std::fwrite(text.data(), 1, text.size(), stream); }
 
 // Writes the answer to --help or --version; the exit status.
@@ -72,13 +70,13 @@ Output::Output(std::FILE *stream) {
   if (stream == nullptr) return;
   std::fflush(stream);  // anything the stream holds comes first
   fd_ = platform::descriptor(stream);
-  buffer_.reset(new char[output_buffer]);  // not zeroed: it is written before it is read
+  buffer_.reset(new char[buffer_size]);  // not zeroed: it is written before it is read
 }
 
 void Output::write(std::string_view bytes) {
   if (fd_ < 0) return;
-  if (used_ + bytes.size() > output_buffer) flush();
-  if (bytes.size() >= output_buffer) {
+  if (used_ + bytes.size() > buffer_size) flush();
+  if (bytes.size() >= buffer_size) {
     put(bytes);
     return;
   }

@@ -32,6 +32,10 @@ std::optional<int> command_line(int argc, char **argv, const About &about);
 // of the first write that fails (a full disk, say) for the error line.
 class Output {
  public:
+  // What it gathers before it writes; a piece this large or larger goes to
+  // the system whole, without a copy.
+  static constexpr std::size_t buffer_size = 1 << 18;
+
   explicit Output(std::FILE *stream);  // null drops all
   Output(const Output &) = delete;
   Output &operator=(const Output &) = delete;
