@@ -8,6 +8,9 @@
 
 namespace {
 
+// The odd and the even places among 64, as bits.
+constexpr std::uint64_t odd_places = 0xAAAAAAAAAAAAAAAA, even_places = 0x5555555555555555;
+
 // Taken 64 bytes at a time: each chunk is first mapped without branches, so
 // the compiler runs it on vectors. A chunk of letters only, the usual case,
 // is then written back whole, and only where it has moved or changed; only
@@ -130,7 +133,7 @@ std::size_t mark_fillers_portable(std::string_view letters, FillerMask &filler) 
     filler[pair / 64] |= std::uint64_t{1} << (pair % 64);
   };
   std::size_t fillers = 0;
-  std::uint64_t starts = 0x5555555555555555;  // bit j stands for place 64w + j
+  std::uint64_t starts = even_places;  // bit j stands for place 64w + j
   for (std::size_t w = 0; 64 * w + 1 < n; ++w) {
     const std::size_t base = 64 * w;
     std::uint64_t same = same_as_next_portable(letters.data() + base, std::min<std::size_t>(64, n - 1 - base));
@@ -159,8 +162,6 @@ struct FillerMarks {
   std::uint64_t low = 0, high = 0;
   std::size_t index = 0;
 };
-
-constexpr std::uint64_t odd_places = 0xAAAAAAAAAAAAAAAA, even_places = 0x5555555555555555;
 
 // Sets bits for the pairs from `pair` on, at most 64 of them, so they reach
 // at most one word further than the last call's. Word `index` is stored on
@@ -287,7 +288,7 @@ constexpr std::uint64_t odd_places = 0xAAAAAAAAAAAAAAAA, even_places = 0x5555555
 [[gnu::target("bmi2")]] std::uint64_t letter_places(std::span<const std::uint64_t> filler, std::size_t c) {
   const std::uint64_t word = c / 2 < filler.size() ? filler[c / 2] : 0;
   const std::uint64_t bits = c % 2 == 0 ? word & 0xFFFFFFFF : word >> 32;
-  return ~_pdep_u64(bits, 0xAAAAAAAAAAAAAAAA);
+  return ~_pdep_u64(bits, odd_places);
 }
 
 // 16 pairs at a time: their 32 bytes spread over every other byte of 64
@@ -302,7 +303,7 @@ constexpr std::uint64_t odd_places = 0xAAAAAAAAAAAAAAAA, even_places = 0x5555555
   for (; at + 32 <= size; at += 32) {
     const __m256i letters = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(pairs.data() + at));
     _mm512_storeu_si512(listed + 2 * at,
-                        _mm512_mask_expand_epi8(separators, 0x5555555555555555, _mm512_castsi256_si512(letters)));
+                        _mm512_mask_expand_epi8(separators, even_places, _mm512_castsi256_si512(letters)));
   }
   list_pairs_portable(pairs.subspan(at, size - at), between, after, listed + 2 * at);
 }

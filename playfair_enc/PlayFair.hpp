@@ -51,6 +51,16 @@ inline KeySquare build_square(std::string_view key) {
   return square;
 }
 
+// The square as the vector rules read it: its letters row by row, and the
+// cell of each letter (the one left out has the other's).
+inline SquareCells cells_of(const KeySquare &square) {
+  SquareCells layout;
+  for (std::size_t cell = 0; cell < 25; ++cell) layout.cells[cell] = square.cells[cell / 5][cell % 5];
+  for (std::size_t letter = 0; letter < 26; ++letter)
+    layout.cell_of[letter] = static_cast<std::uint8_t>(5 * square.row[letter] + square.column[letter]);
+  return layout;
+}
+
 // Enciphers one digraph: same row, each letter takes its right-hand
 // neighbour; same column, the letter below; otherwise each keeps its row and
 // takes the other's column. Both letters must be lower-case letters.
@@ -71,9 +81,8 @@ inline std::string search(char first, char second, const KeySquare &square) {
 template <class Show>
 Text PlayFairEnc(std::string_view key, Text text, Show show) {
   const KeySquare square = build_square(key);
-  std::string cells, lines;
+  std::string lines;
   for (const auto &row : square.cells) {
-    cells.append(row.data(), row.size());
     lines.append(row.data(), row.size());
     lines += '\n';
   }
@@ -100,11 +109,7 @@ Text PlayFairEnc(std::string_view key, Text text, Show show) {
   // Enciphered in place, each digraph by search; what search gives for each
   // pair of square letters is worked out once, so that a digraph costs a
   // single table read (or less, on vectors).
-  SquareCells layout;
-  std::copy(cells.begin(), cells.end(), layout.cells.begin());
-  for (std::size_t letter = 0; letter < 26; ++letter)
-    layout.cell_of[letter] = static_cast<std::uint8_t>(5 * square.row[letter] + square.column[letter]);
-  const SquareRules enciphered(layout, 1, [&](char first, char second) {
+  const SquareRules enciphered(cells_of(square), 1, [&](char first, char second) {
     const std::string pair = search(first, second, square);
     return std::array<char, 2>{pair[0], pair[1]};
   });

@@ -256,10 +256,7 @@ TEST(SquareRules, BothBuildsAgreeOnEveryPair) {
   if (best_letter_build() == LetterBuild::portable) GTEST_SKIP() << "no AVX-512 VBMI on this processor";
   for (const std::string_view key : {"", "playfairexample", "monarchy", "zyxwvutsrqponmlkihgfedcba", "jig"}) {
     const KeySquare square = build_square(key);
-    SquareCells layout;
-    for (std::size_t cell = 0; cell < 25; ++cell) layout.cells[cell] = square.cells[cell / 5][cell % 5];
-    for (std::size_t letter = 0; letter < 26; ++letter)
-      layout.cell_of[letter] = static_cast<std::uint8_t>(5 * square.row[letter] + square.column[letter]);
+    const SquareCells layout = cells_of(square);
     // The rules as the standard gives them, moving `step` places.
     const auto rule = [&](int step) {
       return [&square, step](char first, char second) {
