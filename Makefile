@@ -20,7 +20,7 @@ PREFIX ?=
 EM_CACHE ?= $(or $(XDG_CACHE_HOME),$(HOME)/.cache)/classic-crypto/emscripten
 WEB_ENV = NODE_PATH=/usr/share/nodejs EM_CACHE=$(EM_CACHE) EM_FROZEN_CACHE=
 
-.PHONY: all help configure build programs test test-sanitize test-libcxx windows test-windows test-arm64 \
+.PHONY: all help configure build programs test test-portable test-avx2 test-sanitize test-libcxx windows test-windows test-arm64 \
   test-s390x web test-web fuzz lint format demo bench bench-web install package package-windows clean
 
 all: build
@@ -30,6 +30,8 @@ help:
 	@echo 'make programs         the seven programs alone, without the tests'
 	@echo 'make demo             build the programs and run each on its example'
 	@echo 'make test             the unit and end-to-end tests (needs GoogleTest)'
+	@echo 'make test-portable    the tests with every fast build turned off'
+	@echo 'make test-avx2        the tests with nothing past AVX2, as most laptops run'
 	@echo 'make test-sanitize    the tests under AddressSanitizer and UBSan'
 	@echo 'make test-libcxx      the tests built with clang++ and libc++'
 	@echo 'make windows          the Windows programs, cross-built with MinGW-w64'
@@ -63,6 +65,14 @@ test: build
 	  echo 'make test: the tests need GoogleTest, which configuring did not find' \
 	    '(Debian: sudo apt-get install libgtest-dev, then make clean test)' >&2; exit 1; }
 	ctest --test-dir $(BUILD) --output-on-failure --parallel 2
+
+# The whole suite again with the programs' run-time choice of build capped,
+# so that the code other processors take runs here too: the portable loops
+# alone, or nothing past AVX2 (most laptops have no AVX-512).
+test-portable test-avx2: test-%:
+	@test -f build-$*/CMakeCache.txt || cmake -S . -B build-$* $(GENERATOR) -DSIMD_CAP=$*
+	cmake --build build-$* --parallel
+	ctest --test-dir build-$* --output-on-failure --parallel 2
 
 # The whole suite again, built under AddressSanitizer and UBSan.
 test-sanitize:
@@ -132,6 +142,8 @@ format:
 # Formatting and clang-tidy (its checks are in .clang-tidy); any finding fails.
 lint: build
 	clang-format --dry-run --Werror $(SOURCES)
+	@! git grep -n '__builtin_cpu_supports' -- '*.cpp' '*.hpp' ':!common/cpu.cpp' || { \
+	  echo 'make lint: ask cpu::can_run which build may run, so that SIMD_CAP caps it too' >&2; exit 1; }
 	printf '%s\n' $(TIDY_SOURCES) | xargs -P 2 -n 4 clang-tidy -p $(BUILD) --quiet 2>&1 | \
 	  { grep -v 'warnings generated' || true; }
 
@@ -159,4 +171,4 @@ package-windows: windows
 	cd build-windows && cpack
 
 clean:
-	rm -rf $(BUILD) build-sanitize build-fuzz build-libcxx build-windows build-arm64 build-s390x build-web
+	rm -rf $(BUILD) build-portable build-avx2 build-sanitize build-fuzz build-libcxx build-windows build-arm64 build-s390x build-web

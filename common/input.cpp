@@ -6,6 +6,7 @@
 #include <limits>
 #include <utility>
 
+#include "cpu.hpp"
 #include "platform.hpp"
 #include "quote.hpp"
 #include "vectors.hpp"
@@ -61,7 +62,7 @@ std::size_t find_space_portable(const char *bytes, std::size_t n) {
 
 std::size_t find_space(const char *bytes, std::size_t n) {
 #ifdef VECTORS_AVX512
-  static const bool avx512 = __builtin_cpu_supports("avx512bw") != 0;
+  static const bool avx512 = cpu::can_run(cpu::Level::avx512, {cpu::Feature::avx512bw});
   if (avx512) return find_space_avx512(bytes, n);
 #endif
   return find_space_portable(bytes, n);

@@ -1,5 +1,6 @@
 #include "letters.hpp"
 
+#include "cpu.hpp"
 #include "vectors.hpp"
 
 #ifdef __SSE2__
@@ -46,13 +47,18 @@ void keep_letters_portable(Text &text, char from, char to) {
   text.resize_for_overwrite(n);
 }
 
+#ifdef __SSE2__
+// Every x86-64 processor has SSE2; only a build capped below it goes without.
+const bool sse2 = cpu::can_run(cpu::Level::sse2, {});
+#endif
+
 // Bit j is set when letters[j] equals letters[j + 1], for j below count (at
-// most 64). With SSE2, every x86-64 processor has, 16 places at a time.
+// most 64). With SSE2, 16 places at a time.
 std::uint64_t same_as_next_portable(const char *letters, std::size_t count) {
   std::uint64_t same = 0;
   std::size_t j = 0;
 #ifdef __SSE2__
-  for (; j + 16 <= count; j += 16) {
+  for (; sse2 && j + 16 <= count; j += 16) {
     const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i *>(letters + j));
     const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i *>(letters + j + 1));
     const auto bits = static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(here, next)));
@@ -405,9 +411,9 @@ struct FillerMarks {
 
 LetterBuild best_letter_build() {
 #ifdef VECTORS_AVX512
-  static const bool avx512 = __builtin_cpu_supports("avx512vbmi2") != 0 && __builtin_cpu_supports("avx512vbmi") != 0 &&
-                             __builtin_cpu_supports("avx512bw") != 0 && __builtin_cpu_supports("bmi2") != 0 &&
-                             __builtin_cpu_supports("popcnt") != 0 && __builtin_cpu_supports("pclmul") != 0;
+  using enum cpu::Feature;
+  static const bool avx512 =
+      cpu::can_run(cpu::Level::avx512, {avx512vbmi2, avx512vbmi, avx512bw, bmi2, popcnt, pclmul});
   if (avx512) return LetterBuild::avx512;
 #endif
   return LetterBuild::portable;

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 
+#include "cpu.hpp"
 #include "vectors.hpp"
 
 namespace railfence {
@@ -158,7 +159,7 @@ struct Rail {
 
 Build best_build(std::int32_t rails) {
 #ifdef VECTORS_AVX512
-  static const bool vbmi = __builtin_cpu_supports("avx512vbmi") != 0 && __builtin_cpu_supports("avx512bw") != 0;
+  static const bool vbmi = cpu::can_run(cpu::Level::avx512, {cpu::Feature::avx512vbmi, cpu::Feature::avx512bw});
   if (vbmi && rails >= 2 && 2 * (static_cast<std::uint64_t>(rails) - 1) <= widest_cycle) return Build::vbmi;
 #else
   (void)rails;

@@ -48,7 +48,7 @@ TEST(ShiftLetters, PortableAndAvx2AgreeWithTheByteRule) {
   std::string portable = text;
   shift_letters_portable(portable, shifts);
   EXPECT_EQ(portable, expected);
-  if (!have_avx2()) GTEST_SKIP() << "no AVX2 on this processor";
+  if (!have_avx2()) GTEST_SKIP() << "AVX2 is not run here";
   std::string avx2 = text;
   shift_letters_avx2(avx2, shifts);
   EXPECT_EQ(avx2, expected);
@@ -74,7 +74,7 @@ TEST_P(FixedShifts, PortableBuild) {
 }
 
 TEST_P(FixedShifts, Avx2Build) {
-  if (!have_avx2()) GTEST_SKIP() << "no AVX2 on this processor";
+  if (!have_avx2()) GTEST_SKIP() << "AVX2 is not run here";
   std::string text = GetParam().text;
   shift_letters_avx2(text, GetParam().shifts);
   EXPECT_EQ(text, GetParam().expected);
@@ -194,7 +194,7 @@ TEST(Railfence, MatchesTheZigZagWalkOverManyTiles) {
 // whole groups of windows, of single windows and of every kind of tail,
 // both directions.
 TEST(Railfence, BuildsAgree) {
-  if (railfence::best_build(2) == railfence::Build::portable) GTEST_SKIP() << "no AVX-512 VBMI on this processor";
+  if (railfence::best_build(2) == railfence::Build::portable) GTEST_SKIP() << "AVX-512 VBMI is not run here";
   std::mt19937 random(5);
   std::string text(5000, '\0');
   for (char &c : text) c = static_cast<char>(random());

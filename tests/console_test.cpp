@@ -12,8 +12,8 @@ namespace {
 struct ConsoleCase {
   const char *name;
   const char *program;
-  std::string input;
-  std::string output;
+  Lazy input;
+  Lazy output;
   int status;
   std::string error;  // whole lines on standard error
 };
@@ -29,7 +29,7 @@ TEST_P(Console, WritesTheExpectedBytes) {
   const Outcome outcome = run_program(c.program, scene);
   EXPECT_EQ(outcome.signal, 0);
   EXPECT_EQ(outcome.status, c.status);
-  EXPECT_EQ(outcome.standard_output, c.output);
+  EXPECT_EQ(outcome.standard_output, *c.output);
   EXPECT_EQ(outcome.standard_error, c.error);
   EXPECT_FALSE(outcome.output_txt.has_value());
 }
@@ -46,7 +46,15 @@ INSTANTIATE_TEST_SUITE_P(
         ConsoleCase{"UpperCaseAndPunctuation", "playfair_enc", "ABCDE In-Tune!",
                     alphabetical + "i-n t-u n-e Encryption of above input: houqpc\n", 0, ""},
         ConsoleCase{"JHoldsTheSharedCell", "playfair_enc", "jk hij",
-                    "jkabc\ndefgh\nlmnop\nqrstu\nvwxyz\nh-j j-x Encryption of above input: dcav\n", 0, ""}),
+                    "jkabc\ndefgh\nlmnop\nqrstu\nvwxyz\nh-j j-x Encryption of above input: dcav\n", 0, ""},
+        // The list goes out in blocks of 65,536 digraphs; the last one is
+        // the only a-b.
+        ConsoleCase{"PastTheFirstBlockOfDigraphs", "playfair_enc",
+                    Lazy([] { return "k " + std::string(65'537, 'a') + "b"; }), Lazy([] {
+                      return "kabcd\nefghi\nlmnop\nqrstu\nvwxyz\n" + repeated("a-x ", 65'536) +
+                             "a-b Encryption of above input: " + repeated("bw", 65'536) + "bc\n";
+                    }),
+                    0, ""}),
     [](const auto &info) { return std::string(info.param.name); });
 
 const std::string hello =

@@ -89,16 +89,19 @@ TEST_P(Preparation, PairsWithFillers) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Preparation,
-    testing::Values(PrepareCase{"", "", ""}, PrepareCase{"a", "ax", "*#"},
-                    PrepareCase{"balloon", "balxloon", "***#****"},
-                    PrepareCase{"helloworld", "helxloworldx", "***#*******#"}, PrepareCase{"aaa", "axaxax", "*#*#*#"},
-                    PrepareCase{"xx", "xxxx", "*#*#"}, PrepareCase{"jump", "iump", "****"},
-                    PrepareCase{"ji", "ixix", "*#*#"}, PrepareCase{"Hello, World!\r", "helxloworldx", "***#*******#"},
-                    PrepareCase{"1234 \t\x80\xff", "", ""},
-                    // the bytes beside the letters are none
-                    PrepareCase{"@a[b{c`", "abcx", "***#"},
-                    // a chunk with another byte, then one of letters only
-                    PrepareCase{std::string("-").append(repeated("ab", 64)), repeated("ab", 64), repeated("**", 64)}),
+    testing::Values(
+        PrepareCase{"", "", ""}, PrepareCase{"a", "ax", "*#"}, PrepareCase{"balloon", "balxloon", "***#****"},
+        PrepareCase{"helloworld", "helxloworldx", "***#*******#"}, PrepareCase{"aaa", "axaxax", "*#*#*#"},
+        PrepareCase{"xx", "xxxx", "*#*#"}, PrepareCase{"jump", "iump", "****"}, PrepareCase{"ji", "ixix", "*#*#"},
+        PrepareCase{"Hello, World!\r", "helxloworldx", "***#*******#"}, PrepareCase{"1234 \t\x80\xff", "", ""},
+        // the bytes beside the letters are none
+        PrepareCase{"@a[b{c`", "abcx", "***#"},
+        // a chunk with another byte, then one of letters only, whole or one short
+        PrepareCase{std::string("-").append(repeated("ab", 64)), repeated("ab", 64), repeated("**", 64)},
+        PrepareCase{std::string("-").append(repeated("ab", 64), 0, 127), repeated("ab", 63) + "ax",
+                    repeated("**", 63) + "*#"},
+        // fillers that push the last pairs into the mask's next word
+        PrepareCase{"a" + repeated("b", 66) + "c", "ab" + repeated("bx", 64) + "bc", "**" + repeated("*#", 64) + "**"}),
     [](const auto &info) { return readable(info.param.text.substr(0, 20), info.index); });
 
 // Same row, same column and rectangle, with the wrap at the edges, in both
@@ -147,8 +150,9 @@ TEST(Playfair, RoundTripOnRandomTexts) {
   const std::string letters = "abcdefghiklmnopqrstuvwxyz";  // no j
   for (int round = 0; round < 300; ++round) {
     std::string key, text;
-    for (int i = 0; i < static_cast<int>(random() % 12); ++i) key += letters[random() % 25];
-    for (int i = 0; i < static_cast<int>(random() % 60); ++i) text += letters[random() % (round % 2 ? 3 : 25)];
+    const std::size_t key_size = random() % 12, text_size = random() % 300;
+    for (std::size_t i = 0; i < key_size; ++i) key += letters[random() % 25];
+    for (std::size_t i = 0; i < text_size; ++i) text += letters[random() % (round % 2 ? 3 : 25)];
     const playfair::Square square(key);
     playfair::Prepared p = playfair::prepare(text);
     square.encrypt(p.text);
@@ -197,15 +201,20 @@ TEST(Fillers, MoveBothWaysInEachBuild) {
 }
 
 // Reading the letters out and finding the fillers' places give the same in
-// both builds, on bytes of every kind and on letters that often repeat.
+// both builds, on bytes of every kind, on letters that often repeat, and on
+// letters with a rare other byte among them (so that whole chunks of
+// letters move); lengths past several 64-byte chunks, and each length
+// around a multiple of 64.
 TEST(Letters, BothBuildsReadTheSame) {
-  if (best_letter_build() == LetterBuild::portable) GTEST_SKIP() << "no AVX-512 VBMI2 on this processor";
+  if (best_letter_build() == LetterBuild::portable) GTEST_SKIP() << "AVX-512 VBMI2 is not run here";
   std::mt19937 random(11);
-  for (int round = 0; round < 600; ++round) {
+  for (int round = 0; round < 900; ++round) {
     std::string bytes;
     const int kinds = round % 3 == 0 ? 256 : round % 3 == 1 ? 4 : 26;
-    for (int i = 0; i < static_cast<int>(random() % 200); ++i)
+    const std::size_t around = 64 * (1 + random() % 8), size = round % 2 ? random() % 600 : around - 2 + round % 5;
+    for (std::size_t i = 0; i < size; ++i)
       bytes += static_cast<char>(kinds == 256 ? random() % 256 : (round % 2 ? 'a' : 'A') + random() % kinds);
+    if (kinds != 256 && round % 4 < 2 && size > 0) bytes[random() % size] = '-';
     const char from = round % 4 == 0 ? 'i' : 'j', to = from == 'i' ? 'j' : 'i';
     Text portable(bytes), avx512(bytes);
     keep_letters(portable, from, to, LetterBuild::portable);
@@ -221,7 +230,7 @@ TEST(Letters, BothBuildsReadTheSame) {
 // Past the first 64 KiB of letters the filler mask grows as it goes: long
 // texts of one, two and all letters, the first with a filler in every pair.
 TEST(Letters, BothBuildsMarkLongTexts) {
-  if (best_letter_build() == LetterBuild::portable) GTEST_SKIP() << "no AVX-512 VBMI2 on this processor";
+  if (best_letter_build() == LetterBuild::portable) GTEST_SKIP() << "AVX-512 VBMI2 is not run here";
   std::mt19937 random(13);
   for (const int kinds : {1, 2, 26}) {
     std::string letters(150'001, 'a');
@@ -253,7 +262,7 @@ TEST(Letters, ListPairs) {
 // every ordered pair of square letters, enciphering and deciphering, in
 // squares of several keys; and deciphering undoes enciphering.
 TEST(SquareRules, BothBuildsAgreeOnEveryPair) {
-  if (best_letter_build() == LetterBuild::portable) GTEST_SKIP() << "no AVX-512 VBMI on this processor";
+  if (best_letter_build() == LetterBuild::portable) GTEST_SKIP() << "AVX-512 VBMI is not run here";
   for (const std::string_view key : {"", "playfairexample", "monarchy", "zyxwvutsrqponmlkihgfedcba", "jig"}) {
     const KeySquare square = build_square(key);
     const SquareCells layout = cells_of(square);

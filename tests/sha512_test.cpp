@@ -68,7 +68,7 @@ TEST(Sha512, PaddedEndHoldsOneOrTwoBlocks) {
 TEST(Sha512, AllBuildsOfTheCompressionAgree) {
   using E = SHA512CryptoServiceProvider;
   const E::Build best = E::BestBuild();
-  if (best == E::Build::portable) GTEST_SKIP() << "no AVX2 on this processor";
+  if (best == E::Build::portable) GTEST_SKIP() << "AVX2 is not run here";
   std::mt19937_64 random(3);
   const E engine;
   for (int round = 0; round < 200; ++round) {
