@@ -141,7 +141,10 @@ Text Input::take_until(Find find) {
 
 Text Input::line() {
   Text text = take_until(find_line_feed);
-  if (peek() == '\n') advance();
+  if (peek() == '\n') {
+    advance();
+    if (!text.empty() && text.view().back() == '\r') text.resize_for_overwrite(text.size() - 1);
+  }
   return text;
 }
 

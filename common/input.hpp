@@ -23,6 +23,9 @@ class Input {
   explicit Input(std::FILE *stream);
 
   // All bytes up to the next line feed, which is consumed and not kept.
+  // A carriage return right before it is part of that line end, as in a
+  // file written on Windows; a carriage return anywhere else is a byte of
+  // the line.
   Text line();
   // White space is passed over, then every byte up to the next white space
   // or the end of input; the white space after the word is not consumed.

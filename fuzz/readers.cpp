@@ -19,6 +19,7 @@ struct Model {
     const std::size_t feed = rest.find('\n');
     std::string text(rest.substr(0, feed));
     rest.remove_prefix(feed == std::string_view::npos ? rest.size() : feed + 1);
+    if (feed != std::string_view::npos && text.ends_with('\r')) text.pop_back();
     return text;
   }
   void skip_space() {

@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
         DialogueCase{"KeyAbove26IsReduced", "caesar", "xyz\n29\n", caesar_dialogue("xyz", "29", "abc"), 0, ""},
         DialogueCase{"NegativeKeyShiftsBack", "caesar", "abc\n-1\n", caesar_dialogue("abc", "-1", "zab"), 0, ""},
         DialogueCase{"KeepsCaseAndOtherBytes", "caesar", "Hello, World! 123\r\n1\n",
-                     caesar_dialogue("Hello,World!123\r", "1", "Ifmmp,Xpsme!123\r"), 0, ""},
+                     caesar_dialogue("Hello,World!123", "1", "Ifmmp,Xpsme!123"), 0, ""},
         DialogueCase{"HighBytesAndTabUnchanged", "caesar", "a" + high_bytes + "z\n1",
                      caesar_dialogue("a" + high_bytes + "z", "1", "b" + high_bytes + "a"), 0, ""},
         DialogueCase{"SignAndZerosAreNotEchoed", "caesar", "abc\n\n\n   +007 more\n",
@@ -85,8 +85,12 @@ INSTANTIATE_TEST_SUITE_P(
                      ""},
         DialogueCase{"KeyLongerThanText", "vigenere", "ab\nbcdef second\n", vigenere_dialogue("ab", "bcdef", "bd"), 0,
                      ""},
-        DialogueCase{"CarriageReturnSurvives", "vigenere", "zz\r\nb\r\n", vigenere_dialogue("zz\r", "b", "aa\r"), 0,
+        DialogueCase{"CrLfEndsTheLine", "vigenere", "zz\r\nb\r\n", vigenere_dialogue("zz", "b", "aa"), 0, ""},
+        DialogueCase{"OnlyOneCarriageReturnIsTheLineEnds", "vigenere", "zz\r\r\nb\n",
+                     vigenere_dialogue("zz\r", "b", "aa\r"), 0, ""},
+        DialogueCase{"LoneCarriageReturnIsText", "vigenere", "z\rz\nb\n", vigenere_dialogue("z\rz", "b", "a\ra"), 0,
                      ""},
+        DialogueCase{"CarriageReturnAtTheEndIsText", "vigenere", "zz\r", head("zz\r", ""), 1, missing_key},
         DialogueCase{"KeyWithDigitIsRefused", "vigenere", "abc\nle2mon\n", head("abc", "le2mon"), 1,
                      "key \"le2mon\" must hold letters only"},
         DialogueCase{"EmptyKeyIsRefused", "vigenere", "abc\n", head("abc", ""), 1, missing_key},
@@ -157,6 +161,60 @@ INSTANTIATE_TEST_SUITE_P(
         DialogueCase{"NoInputFile", "playfair", std::nullopt, playfair_dialogue(alphabetical_square, "", "", "", ""), 1,
                      no_file}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// The input.txt that the example in a program's --help writes: printf's
+// line feeds on POSIX, and on Windows cmd's echo, which ends each line with
+// a carriage return and a line feed.
+std::string example_input(const std::string &program) {
+  Scene scene;
+  scene.arguments = {"--help"};
+  const std::string help = run_program(program, scene).standard_output;
+  const std::size_t end = help.find(" > input.txt");
+  std::string command = help.substr(0, end);
+  command.erase(0, command.find_last_of('\n') + 1);
+  command.erase(0, command.find_first_not_of(' '));
+  if (command.starts_with("printf '")) {
+    std::string bytes = command.substr(8, command.size() - 9);
+    for (std::size_t at = bytes.find("\\n"); at != std::string::npos; at = bytes.find("\\n", at))
+      bytes.replace(at, 2, "\n");
+    return bytes;
+  }
+  if (command.starts_with("(echo ")) {
+    const std::size_t second = command.find("& echo ");
+    return command.substr(6, second - 6) + "\r\n" + command.substr(second + 7, command.size() - second - 8) + "\r\n";
+  }
+  ADD_FAILURE() << "no example in the help of " << program << ":\n" << help;
+  return "";
+}
+
+// The same lines with the other line end.
+std::string other_line_ends(std::string bytes) {
+  const bool windows = bytes.find("\r\n") != std::string::npos;
+  const std::string from = windows ? "\r\n" : "\n", to = windows ? "\n" : "\r\n";
+  for (std::size_t at = bytes.find(from); at != std::string::npos; at = bytes.find(from, at + to.size()))
+    bytes.replace(at, from.size(), to);
+  return bytes;
+}
+
+// Each example of --help, run as it is written, gives the same output.txt
+// whichever line ends input.txt has, and no carriage return in it.
+class HelpExample : public testing::TestWithParam<const char *> {};
+
+TEST_P(HelpExample, ReadsTheSameWithEitherLineEnd) {
+  Scene scene;
+  scene.input_txt = example_input(GetParam());
+  const Outcome example = run_program(GetParam(), scene);
+  scene.input_txt = other_line_ends(*(*scene.input_txt));
+  const Outcome other = run_program(GetParam(), scene);
+  EXPECT_EQ(example.status, 0);
+  EXPECT_EQ(example.standard_error, "");
+  ASSERT_TRUE(example.output_txt.has_value());
+  EXPECT_EQ(example.output_txt->find('\r'), std::string::npos) << *example.output_txt;
+  EXPECT_EQ(other.status, 0);
+  EXPECT_EQ(other.output_txt, example.output_txt);
+}
+
+INSTANTIATE_TEST_SUITE_P(CipherPrograms, HelpExample, testing::Values("caesar", "vigenere", "railfence", "playfair"));
 
 // output.txt cannot be created: one error line, and nothing to compare.
 class OutputFolder : public testing::TestWithParam<const char *> {};
