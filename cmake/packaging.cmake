@@ -1,17 +1,28 @@
 # What `make install` and `make package` put where: the seven programs, a
-# manual page each (made from the program's own --help by help2man), the
-# README and the examples. On Windows a .zip holds the programs with the
-# README and examples beside them.
+# manual page each (made from the program's own --help by help2man), and
+# the README for people who hold a package, with the examples. The .deb and
+# the .tar.gz are made from the same install; what differs between them is
+# in cpack-generators.cmake.in. On Windows a .zip holds the programs with
+# the README, the licence and the examples beside them, with CRLF line ends.
 include(GNUInstallDirs)
 list(TRANSFORM PROGRAMS REPLACE "(.+)" "examples/\\1.txt" OUTPUT_VARIABLE EXAMPLES)
+configure_file(cmake/package-readme.md ${CMAKE_BINARY_DIR}/package/README.md @ONLY)
 
 if(WIN32)
-  set(DOC_DIR .)
+  # As README.txt and LICENSE.txt with CRLF line ends, which Notepad and
+  # `type` read.
+  foreach(source ${CMAKE_BINARY_DIR}/package/README.md ${PROJECT_SOURCE_DIR}/LICENSE)
+    file(READ ${source} text)
+    string(REPLACE "\n" "\r\n" text "${text}")
+    get_filename_component(name ${source} NAME_WE)
+    file(WRITE ${CMAKE_BINARY_DIR}/package/${name}.txt "${text}")
+    install(FILES ${CMAKE_BINARY_DIR}/package/${name}.txt DESTINATION .)
+  endforeach()
+  install(FILES ${EXAMPLES} DESTINATION examples)
 else()
   set(DOC_DIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/classic-crypto)
+  install(FILES ${EXAMPLES} DESTINATION ${DOC_DIR}/examples)
 endif()
-install(FILES README.md DESTINATION ${DOC_DIR})
-install(FILES ${EXAMPLES} DESTINATION ${DOC_DIR}/examples)
 
 # The manual pages need the programs to run here, so a cross-build has none.
 find_program(HELP2MAN help2man)
@@ -24,9 +35,9 @@ if(NOT CMAKE_CROSSCOMPILING AND NOT WIN32)
       add_custom_command(
         OUTPUT ${page} ${page}.gz
         COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
-        COMMAND ${HELP2MAN} --no-info --section=1 --source=classic-crypto --manual="User Commands"
-                --include=${PROJECT_SOURCE_DIR}/man/common.h2m --include=${PROJECT_SOURCE_DIR}/man/${program}.h2m
-                --output=${page} $<TARGET_FILE:${program}>
+        COMMAND ${HELP2MAN} --no-info --section=1 "--source=classic-crypto ${PROJECT_VERSION}"
+                "--manual=User Commands" --include=${PROJECT_SOURCE_DIR}/man/common.h2m
+                --include=${PROJECT_SOURCE_DIR}/man/${program}.h2m --output=${page} $<TARGET_FILE:${program}>
         COMMAND ${GZIP} -9nf -k ${page}
         DEPENDS ${program} ${PROJECT_SOURCE_DIR}/man/${program}.h2m ${PROJECT_SOURCE_DIR}/man/common.h2m
         COMMENT "Manual page of ${program}"
@@ -39,15 +50,29 @@ if(NOT CMAKE_CROSSCOMPILING AND NOT WIN32)
     message(STATUS "help2man or gzip is missing: no manual pages (Debian: apt-get install help2man)")
   endif()
 
-  # What a Debian package must carry beside the programs.
-  configure_file(cmake/changelog.in ${CMAKE_BINARY_DIR}/doc/changelog @ONLY)
-  add_custom_command(
-    OUTPUT ${CMAKE_BINARY_DIR}/doc/changelog.gz
-    COMMAND ${GZIP} -9nf -k ${CMAKE_BINARY_DIR}/doc/changelog
-    DEPENDS ${CMAKE_BINARY_DIR}/doc/changelog
-    VERBATIM)
-  add_custom_target(changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/doc/changelog.gz)
-  install(FILES cmake/copyright ${CMAKE_BINARY_DIR}/doc/changelog.gz DESTINATION ${DOC_DIR})
+  # Beside the programs, as Debian wants them: the README and the changelog
+  # compressed, and the copyright file (which holds the licence).
+  configure_file(cmake/changelog.in ${CMAKE_BINARY_DIR}/package/changelog @ONLY)
+  set(compressed)
+  foreach(file README.md changelog)
+    add_custom_command(
+      OUTPUT ${CMAKE_BINARY_DIR}/package/${file}.gz
+      COMMAND ${GZIP} -9nf -k ${CMAKE_BINARY_DIR}/package/${file}
+      DEPENDS ${CMAKE_BINARY_DIR}/package/${file}
+      VERBATIM)
+    list(APPEND compressed ${CMAKE_BINARY_DIR}/package/${file}.gz)
+  endforeach()
+  add_custom_target(package_docs ALL DEPENDS ${compressed})
+  install(FILES cmake/copyright ${compressed} DESTINATION ${DOC_DIR})
+
+  # Only in the .deb: lintian's notes on what is meant as it is.
+  file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/package/deb/share/lintian/overrides)
+  configure_file(cmake/lintian-overrides ${CMAKE_BINARY_DIR}/package/deb/share/lintian/overrides/classic-crypto COPYONLY)
+  # Only in the .tar.gz, at its top: the README to read first, and the
+  # licence (the .deb has it in its copyright file).
+  file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/package/archive)
+  configure_file(${CMAKE_BINARY_DIR}/package/README.md ${CMAKE_BINARY_DIR}/package/archive/README.md COPYONLY)
+  configure_file(LICENSE ${CMAKE_BINARY_DIR}/package/archive/LICENSE COPYONLY)
 endif()
 
 set(CPACK_PACKAGE_NAME classic-crypto)
@@ -71,5 +96,8 @@ if(WIN32)
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 else()
   set(CPACK_GENERATOR "DEB;TGZ")
+  string(TOLOWER ${CMAKE_SYSTEM_NAME} SYSTEM)
+  configure_file(cmake/cpack-generators.cmake.in ${CMAKE_BINARY_DIR}/package/cpack-generators.cmake @ONLY)
+  set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_BINARY_DIR}/package/cpack-generators.cmake)
 endif()
 include(CPack)

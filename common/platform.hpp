@@ -45,12 +45,13 @@ void widen_pipe(int fd);
 // Fresh memory for a large buffer, straight from the system, not zeroed by
 // the program; nullptr when there is none. Where the system offers huge
 // pages they are asked for, so that the first touch costs one page fault
-// per 2 MiB rather than per 4 KiB.
-void *allocate_pages(std::size_t size);
+// per 2 MiB rather than per 4 KiB. (The size is told to the compiler, so
+// that a hardened build checks the copies into the memory.)
+[[gnu::alloc_size(1)]] void *allocate_pages(std::size_t size);
 void release_pages(void *memory, std::size_t size);
 // Memory from allocate_pages made larger, its first `used` bytes kept; the
 // old memory is released. nullptr, with the old memory kept, when there is
 // none.
-void *grow_pages(void *memory, std::size_t size, std::size_t used, std::size_t new_size);
+[[gnu::alloc_size(4)]] void *grow_pages(void *memory, std::size_t size, std::size_t used, std::size_t new_size);
 
 }  // namespace platform

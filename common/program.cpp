@@ -44,8 +44,17 @@ std::string help(const About &about) {
          std::string(example);
 }
 
+// In the GNU form, which help2man turns into the manual's COPYRIGHT and
+// AUTHOR sections.
 std::string version(const About &about) {
-  return std::string(about.name) + " (classic-crypto) " + CLASSIC_CRYPTO_VERSION + "\n";
+  return std::string(about.name) + " (classic-crypto) " CLASSIC_CRYPTO_VERSION
+                                   "\n"
+                                   "Copyright (C) 2026 the classic-crypto authors.\n"
+                                   "License: MIT.\n"
+                                   "This is free software: you are free to change and redistribute it.\n"
+                                   "There is NO WARRANTY, to the extent permitted by law.\n"
+                                   "\n"
+                                   "Written by the classic-crypto authors.\n";
 }
 
 }  // namespace

@@ -57,7 +57,13 @@ TEST_P(Arguments, ReadAndTouchNothing) {
 
 const std::vector<ArgumentCase> cases = {
     {"Help", {"--help"}, 0, "Usage: {} [OPTION]\n", ""},
-    {"Version", {"--version"}, 0, "{} (classic-crypto) " VERSION "\n", ""},
+    {"Version",
+     {"--version"},
+     0,
+     "{} (classic-crypto) " VERSION "\nCopyright (C) 2026 the classic-crypto authors.\nLicense: MIT.\n"
+     "This is free software: you are free to change and redistribute it.\n"
+     "There is NO WARRANTY, to the extent permitted by law.\n\nWritten by the classic-crypto authors.\n",
+     ""},
     {"FileName", {"input.txt"}, 1, "", "{}: unexpected argument \"input.txt\" (it takes none; try --help)\n"},
     {"HelpAndMore",
      {"--help", "--version"},

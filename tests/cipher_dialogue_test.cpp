@@ -2,8 +2,10 @@
 // input.txt; output.txt, standard error and the exit status must match.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "dialogues.hpp"
 #include "run.hpp"
@@ -149,10 +151,11 @@ INSTANTIATE_TEST_SUITE_P(
                                        "ca", "ab"),
                      0, ""},
         // 66 pairs: the fillers push the last two into the mask's second word
-        DialogueCase{"FillersPastTheFirst64Pairs", "playfair", "a" + repeated("b", 66) + "c\nkey\n",
+        DialogueCase{"FillersPastTheFirst64Pairs", "playfair",
+                     std::string(1, 'a').append(repeated("b", 66)).append("c\nkey\n"),
                      playfair_dialogue("k e y a b \nc d f g h \ni l m n o \np q r s t \nu v w x z \n",
                                        "ab" + repeated("bx", 64) + "bc", "key", "bk" + repeated("az", 64) + "kh",
-                                       "a" + repeated("b", 66) + "c"),
+                                       std::string(1, 'a').append(repeated("b", 66)).append("c")),
                      0, ""},
         DialogueCase{
             "SpacesOnly", "playfair", "   \nkey\n",
@@ -161,6 +164,18 @@ INSTANTIATE_TEST_SUITE_P(
         DialogueCase{"NoInputFile", "playfair", std::nullopt, playfair_dialogue(alphabetical_square, "", "", "", ""), 1,
                      no_file}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// Each `from` in the text made `to`.
+std::string replaced(std::string_view text, std::string_view from, std::string_view to) {
+  std::string out;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t found = std::min(text.find(from, at), text.size());
+    out.append(text.substr(at, found - at));
+    if (found < text.size()) out.append(to);
+    at = found + from.size();
+  }
+  return out;
+}
 
 // The input.txt that the example in a program's --help writes: printf's
 // line feeds on POSIX, and on Windows cmd's echo, which ends each line with
@@ -173,27 +188,15 @@ std::string example_input(const std::string &program) {
   std::string command = help.substr(0, end);
   command.erase(0, command.find_last_of('\n') + 1);
   command.erase(0, command.find_first_not_of(' '));
-  if (command.starts_with("printf '")) {
-    std::string bytes = command.substr(8, command.size() - 9);
-    for (std::size_t at = bytes.find("\\n"); at != std::string::npos; at = bytes.find("\\n", at))
-      bytes.replace(at, 2, "\n");
-    return bytes;
-  }
-  if (command.starts_with("(echo ")) {
-    const std::size_t second = command.find("& echo ");
-    return command.substr(6, second - 6) + "\r\n" + command.substr(second + 7, command.size() - second - 8) + "\r\n";
-  }
+  if (command.starts_with("printf '")) return replaced(command.substr(8, command.size() - 9), "\\n", "\n");
+  if (command.starts_with("(echo ")) return replaced(command.substr(6, command.size() - 7), "& echo ", "\r\n") + "\r\n";
   ADD_FAILURE() << "no example in the help of " << program << ":\n" << help;
   return "";
 }
 
 // The same lines with the other line end.
-std::string other_line_ends(std::string bytes) {
-  const bool windows = bytes.find("\r\n") != std::string::npos;
-  const std::string from = windows ? "\r\n" : "\n", to = windows ? "\n" : "\r\n";
-  for (std::size_t at = bytes.find(from); at != std::string::npos; at = bytes.find(from, at + to.size()))
-    bytes.replace(at, from.size(), to);
-  return bytes;
+std::string other_line_ends(const std::string &bytes) {
+  return bytes.find("\r\n") != std::string::npos ? replaced(bytes, "\r\n", "\n") : replaced(bytes, "\n", "\r\n");
 }
 
 // Each example of --help, run as it is written, gives the same output.txt
