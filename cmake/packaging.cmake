@@ -78,11 +78,12 @@ endif()
 set(CPACK_PACKAGE_NAME classic-crypto)
 set(CPACK_PACKAGE_VENDOR "classic-crypto")
 set(CPACK_PACKAGE_CONTACT "classic-crypto developers <classic-crypto@example.org>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "seven console programs that show classic cryptography")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "console programs that show classic cryptography, and break it")
 set(CPACK_PACKAGE_DESCRIPTION
     "The Caesar, Vigenere, rail fence and Playfair ciphers, a Playfair encryptor
 that shows its working, a SHA-512 digest and a Diffie-Hellman key agreement,
-for learning the techniques and checking one's own work by hand.")
+for learning the techniques and checking one's own work by hand; and
+codebreaker, which breaks the four ciphers and the key agreement.")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)

@@ -42,7 +42,7 @@ bool has(Feature) { return false; }
 }  // namespace
 
 bool can_run(Level level, std::initializer_list<Feature> features) {
-  return level <= cap && std::ranges::all_of(features, has);
+  return level <= cap && std::all_of(features.begin(), features.end(), has);
 }
 
 }  // namespace cpu

@@ -44,20 +44,20 @@ std::string help(const About &about) {
          std::string(example);
 }
 
+}  // namespace
+
 // In the GNU form, which help2man turns into the manual's COPYRIGHT and
 // AUTHOR sections.
-std::string version(const About &about) {
-  return std::string(about.name) + " (classic-crypto) " CLASSIC_CRYPTO_VERSION
-                                   "\n"
-                                   "Copyright (C) 2026 the classic-crypto authors.\n"
-                                   "License: MIT.\n"
-                                   "This is free software: you are free to change and redistribute it.\n"
-                                   "There is NO WARRANTY, to the extent permitted by law.\n"
-                                   "\n"
-                                   "Written by the classic-crypto authors.\n";
+std::string version_text(std::string_view name) {
+  return std::string(name) + " (classic-crypto) " CLASSIC_CRYPTO_VERSION
+                             "\n"
+                             "Copyright (C) 2026 the classic-crypto authors.\n"
+                             "License: MIT.\n"
+                             "This is free software: you are free to change and redistribute it.\n"
+                             "There is NO WARRANTY, to the extent permitted by law.\n"
+                             "\n"
+                             "Written by the classic-crypto authors.\n";
 }
-
-}  // namespace
 
 std::optional<int> command_line(int argc, char **argv, const About &about) {
   platform::binary(stdin);
@@ -70,7 +70,8 @@ std::optional<int> command_line(int argc, char **argv, const About &about) {
   if (arguments.empty()) return std::nullopt;
   const std::string_view first = arguments.front();
   const bool known = options && (first == "--help" || first == "--version");
-  if (known && arguments.size() == 1) return answer(about.name, first == "--help" ? help(about) : version(about));
+  if (known && arguments.size() == 1)
+    return answer(about.name, first == "--help" ? help(about) : version_text(about.name));
   // The first argument that is not understood; --help with more after it is refused too.
   return refuse(about, known ? arguments[1] : first);
 }

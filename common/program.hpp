@@ -57,6 +57,10 @@ class Output {
   std::size_t used_ = 0;
 };
 
+// What --version answers: the program, the package and its version, the
+// copyright and the licence.
+std::string version_text(std::string_view name);
+
 // Writes "name: problem" as one line on standard error; returns the exit
 // status of a failed run, 1.
 int report(std::string_view name, std::string_view problem);

@@ -42,14 +42,8 @@ SquareRules Square::table(int step) const {
   SquareCells square{cells_, {}};
   for (std::size_t cell = 0; cell < 25; ++cell)
     square.cell_of[static_cast<std::size_t>(cells_[cell] - 'a')] = static_cast<std::uint8_t>(cell);
-  return SquareRules(square, step, [&](char first, char second) {
-    const int a = square.cell_of[static_cast<std::size_t>(first - 'a')];
-    const int b = square.cell_of[static_cast<std::size_t>(second - 'a')];
-    const int r1 = a / 5, c1 = a % 5, r2 = b / 5, c2 = b % 5;
-    if (r1 == r2) return std::array<char, 2>{at(r1, (c1 + step) % 5), at(r2, (c2 + step) % 5)};
-    if (c1 == c2) return std::array<char, 2>{at((r1 + step) % 5, c1), at((r2 + step) % 5, c2)};
-    return std::array<char, 2>{at(r1, c2), at(r2, c1)};
-  });
+  return {square, step,
+          [&](char first, char second) { return apply_rule(cells_, square.cell_of, first, second, step); }};
 }
 
 Prepared prepare(Text text) {

@@ -1,0 +1,89 @@
+// The attacks on the four classical ciphers, each over the cipher's own
+// decryption, so that what they recover is what the programs would print,
+// and the discrete logarithm that breaks a Diffie-Hellman exchange.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace attack {
+
+// Bad input, in words for the error line.
+struct Refused : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// A key and what it gives.
+struct Candidate {
+  std::string key;   // as the cipher's program takes it
+  double score = 0;  // how English the text reads: quadgram log10 probability per quadgram
+  std::string text;  // what the key gives, as the program prints it after decrypting
+};
+
+// How a long search is getting on: steps so far and the best score yet.
+// Called now and then from the thread that started the search.
+using Progress = std::function<void(std::uint64_t steps, double best)>;
+
+// Refuses a text with fewer letters than an attack needs to rank its keys.
+void need_letters(std::string_view cipher, std::size_t least, std::string_view cipher_name);
+
+// Every key of a cipher tried, best first.
+std::vector<Candidate> caesar(std::string_view cipher);
+Candidate caesar_key(std::string_view cipher, std::string_view key);
+
+// Vigenere: every key length from 1 to 20, best first.
+struct KeyLength {
+  int length;
+  double coincidence;  // index of coincidence of the letters in each column, averaged
+};
+std::vector<KeyLength> vigenere_key_lengths(std::string_view cipher);
+// The key lengths that repeated trigrams point to (Kasiski), most votes first.
+std::vector<int> kasiski_lengths(std::string_view cipher);
+std::vector<Candidate> vigenere(std::string_view cipher);
+Candidate vigenere_key(std::string_view cipher, std::string_view key);
+
+// Rail fence: each number of rails from 2 up (at most 10,000), best first.
+std::vector<Candidate> railfence(std::string_view cipher);
+Candidate railfence_key(std::string_view cipher, std::string_view key);
+
+// Playfair: simulated annealing over key squares, restarted (each restart
+// from its own random start, made from seed) until the best square has
+// been found twice or `restarts` have run; on `threads` threads at once.
+// The result does not depend on the number of threads.
+struct PlayfairSearch {
+  std::uint64_t seed = 1;
+  unsigned threads = 1;
+  unsigned restarts = 40;
+  int changes_per_round = 2'000;  // 100 rounds a restart
+  Progress progress;
+};
+std::vector<Candidate> playfair(std::string_view cipher, const PlayfairSearch &search);
+Candidate playfair_key(std::string_view cipher, std::string_view key);
+// The text without the fillers that are plainly fillers: an x between two
+// equal letters where a pair ends, and an x that ends the text.
+std::string drop_plain_fillers(std::string_view text);
+
+// Diffie-Hellman: the private number x with root^x = public_a modulo the
+// prime, and the shared secret public_b^x.
+struct Logarithm {
+  std::uint64_t x = 0;
+  std::uint64_t secret = 0;
+  std::uint64_t steps = 0;  // group operations taken
+  double seconds = 0;
+  double steps_per_second = 0;  // measured on this prime, over a longer run where this one was short
+  std::vector<std::pair<std::uint64_t, int>> factors;  // of prime - 1
+};
+Logarithm discrete_log(std::uint64_t prime, std::uint64_t root, std::uint64_t public_a, std::uint64_t public_b);
+// The shared secret public_b^x, once root^x is checked to be public_a.
+std::uint64_t shared_secret(std::uint64_t prime, std::uint64_t root, std::uint64_t public_a, std::uint64_t public_b,
+                            std::uint64_t x);
+// How many group operations (as a power of 2) the same attack needs for a
+// prime of that many bits whose prime - 1 is twice a prime, the hardest
+// case: about twice the square root of that prime.
+double log2_steps_for_bits(int bits);
+
+}  // namespace attack

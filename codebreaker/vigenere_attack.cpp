@@ -1,0 +1,176 @@
+// Vigenere: our program spends a key letter on every byte, so the columns
+// are taken by byte position, and only their letters counted. Each key
+// length from 1 to 20 is tried: each key letter as the Caesar shift that
+// makes its column's letters most like English, then the whole key polished
+// letter by letter on quadgrams.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+#include <numeric>
+
+#include "attacks.hpp"
+#include "english.hpp"
+#include "vigenere.hpp"
+
+namespace attack {
+
+namespace {
+
+constexpr int longest_key = 20;
+// Polishing looks at the letters of this many bytes from the start.
+constexpr std::size_t polished_bytes = 4000;
+
+struct Letter {
+  std::size_t position;  // in bytes
+  std::uint8_t place;    // 0 to 25
+};
+
+std::vector<Letter> letters_with_positions(std::string_view text) {
+  std::vector<Letter> out;
+  for (std::size_t j = 0; j < text.size(); ++j)
+    if (const int k = english::letter_index(static_cast<unsigned char>(text[j])); k >= 0)
+      out.push_back({j, static_cast<std::uint8_t>(k)});
+  return out;
+}
+
+// The shortest key that repeats into this one.
+std::string shortest_period(const std::string &key) {
+  for (std::size_t p = 1; p < key.size(); ++p) {
+    if (key.size() % p != 0) continue;
+    bool repeats = true;
+    for (std::size_t k = p; k < key.size() && repeats; ++k) repeats = key[k] == key[k - p];
+    if (repeats) return key.substr(0, p);
+  }
+  return key;
+}
+
+// The quadgram score of the letters decrypted with the key's shifts.
+double score_with(const std::vector<Letter> &letters, const std::vector<int> &shifts, std::vector<std::uint8_t> &work) {
+  work.resize(letters.size());
+  const std::size_t length = shifts.size();
+  for (std::size_t k = 0; k < letters.size(); ++k)
+    work[k] = static_cast<std::uint8_t>((letters[k].place + 26 - shifts[letters[k].position % length]) % 26);
+  return english::score(work.data(), work.size());
+}
+
+std::string key_of(const std::vector<int> &shifts) {
+  std::string key;
+  for (const int s : shifts) key += static_cast<char>('a' + s);
+  return key;
+}
+
+}  // namespace
+
+std::vector<KeyLength> vigenere_key_lengths(std::string_view cipher) {
+  const std::vector<Letter> letters = letters_with_positions(cipher);
+  std::vector<KeyLength> out;
+  for (int length = 1; length <= longest_key; ++length) {
+    std::vector<std::array<double, 26>> counts(static_cast<std::size_t>(length));
+    for (const Letter &l : letters) counts[l.position % static_cast<std::size_t>(length)][l.place] += 1;
+    double sum = 0;
+    int columns = 0;
+    for (const auto &column : counts) {
+      const double n = std::accumulate(column.begin(), column.end(), 0.0);
+      if (n < 2) continue;
+      double pairs = 0;
+      for (const double c : column) pairs += c * (c - 1);
+      sum += pairs / (n * (n - 1));
+      ++columns;
+    }
+    out.push_back({length, columns == 0 ? 0 : sum / columns});
+  }
+  return out;
+}
+
+std::vector<int> kasiski_lengths(std::string_view cipher) {
+  // Where each trigram of three letters in a row (by byte) was last seen.
+  std::map<std::array<char, 3>, std::size_t> seen;
+  std::array<int, longest_key + 1> votes{};
+  for (std::size_t j = 0; j + 3 <= cipher.size(); ++j) {
+    std::array<char, 3> trigram{};
+    bool letters = true;
+    for (std::size_t k = 0; k < 3; ++k) {
+      const int place = english::letter_index(static_cast<unsigned char>(cipher[j + k]));
+      letters = letters && place >= 0;
+      trigram[k] = static_cast<char>(place);
+    }
+    if (!letters) continue;
+    if (const auto found = seen.find(trigram); found != seen.end()) {
+      const std::size_t distance = j - found->second;
+      for (int length = 2; length <= longest_key; ++length)
+        if (distance % static_cast<std::size_t>(length) == 0) ++votes[static_cast<std::size_t>(length)];
+    }
+    seen[trigram] = j;
+  }
+  std::vector<int> lengths;
+  for (int length = 2; length <= longest_key; ++length)
+    if (votes[static_cast<std::size_t>(length)] > 0) lengths.push_back(length);
+  std::stable_sort(lengths.begin(), lengths.end(), [&](int a, int b) {
+    return votes[static_cast<std::size_t>(a)] > votes[static_cast<std::size_t>(b)];
+  });
+  return lengths;
+}
+
+Candidate vigenere_key(std::string_view cipher, std::string_view key) {
+  std::string text(cipher);
+  if (const std::string problem = vigenere::key_problem(key, text); !problem.empty()) throw Refused(problem);
+  vigenere::decrypt(text, key);
+  return {std::string(key), english::score_per_quadgram(text), std::move(text)};
+}
+
+std::vector<Candidate> vigenere(std::string_view cipher) {
+  need_letters(cipher, 8, "vigenere");
+  const std::vector<Letter> letters = letters_with_positions(cipher);
+  std::vector<Letter> sample;
+  for (const Letter &l : letters)
+    if (l.position < polished_bytes) sample.push_back(l);
+  std::array<double, 26> log_share{};
+  for (std::size_t k = 0; k < 26; ++k) log_share[k] = std::log(english::letter_shares()[k]);
+
+  std::vector<Candidate> all;
+  std::vector<std::uint8_t> work;
+  for (int length = 1; length <= longest_key; ++length) {
+    const auto columns = static_cast<std::size_t>(length);
+    if (columns > letters.size()) break;
+    // Each key letter: the shift under which its column is likeliest English.
+    std::vector<std::array<double, 26>> counts(columns);
+    for (const Letter &l : letters) counts[l.position % columns][l.place] += 1;
+    std::vector<int> shifts(columns);
+    for (std::size_t c = 0; c < columns; ++c) {
+      double best = -1e300;
+      for (int s = 0; s < 26; ++s) {
+        double likelihood = 0;
+        for (std::size_t k = 0; k < 26; ++k)
+          likelihood += counts[c][k] * log_share[(k + 26 - static_cast<std::size_t>(s)) % 26];
+        if (likelihood > best) best = likelihood, shifts[c] = s;
+      }
+    }
+    // Then each key letter in turn, while one changes, for the best quadgrams.
+    double best = score_with(sample, shifts, work);
+    for (bool changed = true; changed;) {
+      changed = false;
+      for (std::size_t c = 0; c < columns; ++c) {
+        int kept = shifts[c];
+        for (int s = 0; s < 26; ++s) {
+          if (s == kept) continue;
+          shifts[c] = s;
+          if (const double score = score_with(sample, shifts, work); score > best + 1e-9) {
+            best = score;
+            kept = s;
+            changed = true;
+          } else {
+            shifts[c] = kept;
+          }
+        }
+      }
+    }
+    const std::string key = shortest_period(key_of(shifts));
+    const bool known = std::any_of(all.begin(), all.end(), [&](const Candidate &c) { return c.key == key; });
+    if (!known) all.push_back(vigenere_key(cipher, key));
+  }
+  std::stable_sort(all.begin(), all.end(), [](const Candidate &a, const Candidate &b) { return a.score > b.score; });
+  return all;
+}
+
+}  // namespace attack

@@ -1,0 +1,213 @@
+// The attacks of codebreaker on cipher texts made by the ciphers' own code,
+// with keys they must find.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "attacks.hpp"
+#include "caesar.hpp"
+#include "english.hpp"
+#include "playfair.hpp"
+#include "railfence.hpp"
+#include "vigenere.hpp"
+
+namespace {
+
+// English of our own, not of the text the statistics were made from.
+const std::string tale =
+    "Once upon a time there lived a miller who was very poor, but he had a beautiful daughter. Now it happened "
+    "that he had to go and speak to the king, and in order to make himself appear important he said to him: I "
+    "have a daughter who can spin straw into gold. The king said to the miller: That is an art which pleases me "
+    "well; if your daughter is as clever as you say, bring her tomorrow to my palace, and I will try what she can "
+    "do. And when the girl was brought to him he took her into a room which was quite full of straw, gave her a "
+    "spinning wheel and a reel, and said: Now set to work, and if by tomorrow morning early you have not spun "
+    "this straw into gold during the night, you must die.";
+
+// The text as the cipher programs take it: spaces removed.
+std::string stripped(std::string text, std::size_t letters) {
+  std::erase(text, ' ');
+  std::string out;
+  for (const char c : text) {
+    if (english::count_letters(out) == letters) break;
+    out += c;
+  }
+  return out;
+}
+
+TEST(English, ReadsEnglishAboveRandomLetters) {
+  EXPECT_GT(english::score_per_quadgram(tale), -5);
+  EXPECT_LT(english::score_per_quadgram("qzxkvjwpqmzxvkqjzwxpvkqzmxjw"), -6.5);
+  EXPECT_EQ(english::count_letters("a1B-c\xe9"), 3U);
+}
+
+struct CaesarCase {
+  std::size_t letters;
+  int key;
+};
+
+class CaesarAttack : public testing::TestWithParam<CaesarCase> {};
+
+TEST_P(CaesarAttack, FindsTheShift) {
+  const std::string plain = stripped(tale, GetParam().letters);
+  std::string cipher = plain;
+  caesar::encrypt(cipher, GetParam().key);
+  const auto candidates = attack::caesar(cipher);
+  ASSERT_EQ(candidates.size(), 26U);
+  EXPECT_EQ(candidates[0].key, std::to_string(GetParam().key % 26));
+  EXPECT_EQ(candidates[0].text, plain);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CaesarAttack,
+                         testing::Values(CaesarCase{40, 3}, CaesarCase{40, 25}, CaesarCase{25, 13}, CaesarCase{200, 0},
+                                         CaesarCase{500, 7}));
+
+struct VigenereCase {
+  std::size_t letters;
+  const char *key;
+};
+
+class VigenereAttack : public testing::TestWithParam<VigenereCase> {};
+
+TEST_P(VigenereAttack, FindsTheKeyCountingEveryByte) {
+  const std::string plain = stripped(tale, GetParam().letters);
+  std::string cipher = plain;
+  vigenere::encrypt(cipher, GetParam().key);
+  const auto candidates = attack::vigenere(cipher);
+  ASSERT_FALSE(candidates.empty());
+  EXPECT_EQ(candidates[0].key, GetParam().key);
+  EXPECT_EQ(candidates[0].text, plain);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, VigenereAttack,
+                         testing::Values(VigenereCase{100, "key"}, VigenereCase{150, "lemon"},
+                                         VigenereCase{300, "playfair"}, VigenereCase{400, "abcdefghijkl"}));
+
+TEST(VigenereAttack, KeyLengthsStandOutByCoincidence) {
+  std::string cipher = stripped(tale, 500);
+  vigenere::encrypt(cipher, "lemon");
+  const auto lengths = attack::vigenere_key_lengths(cipher);
+  ASSERT_EQ(lengths.size(), 20U);
+  EXPECT_GT(lengths[4].coincidence, 0.055);  // length 5: English
+  EXPECT_LT(lengths[3].coincidence, 0.050);  // length 4: a mixture
+  const auto kasiski = attack::kasiski_lengths(cipher);
+  ASSERT_FALSE(kasiski.empty());
+  EXPECT_EQ(kasiski[0] % 5, 0);
+}
+
+class RailfenceAttack : public testing::TestWithParam<std::pair<std::size_t, int>> {};
+
+TEST_P(RailfenceAttack, FindsTheRailsOfTheUpperCaseCipher) {
+  const auto [letters, rails] = GetParam();
+  const std::string plain = stripped(tale, letters);
+  Text cipher = railfence::encrypt(plain, rails);
+  std::string upper(cipher.view());
+  for (char &c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const auto candidates = attack::railfence(upper);
+  ASSERT_FALSE(candidates.empty());
+  EXPECT_EQ(candidates[0].key, std::to_string(rails));
+  std::string expected = plain;
+  for (char &c : expected) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  EXPECT_EQ(candidates[0].text, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RailfenceAttack,
+                         testing::Values(std::pair<std::size_t, int>{40, 2}, std::pair<std::size_t, int>{60, 5},
+                                         std::pair<std::size_t, int>{150, 12}, std::pair<std::size_t, int>{200, 3}));
+
+TEST(PlayfairAttack, DropsOnlyThePlainFillers) {
+  EXPECT_EQ(attack::drop_plain_fillers("balxloon"), "balloon");
+  EXPECT_EQ(attack::drop_plain_fillers("helxloworldx"), "helloworld");
+  EXPECT_EQ(attack::drop_plain_fillers("xxxx"), "xx");
+  EXPECT_EQ(attack::drop_plain_fillers("axbx"), "axb");  // not between equal letters
+  EXPECT_EQ(attack::drop_plain_fillers("taxi"), "taxi");
+}
+
+TEST(PlayfairAttack, KnownKeyGivesTheProgramsDecryption) {
+  playfair::Prepared p = playfair::prepare("hide the gold in the tree stump");
+  const playfair::Square square("playfairexample");
+  square.encrypt(p.text);
+  const attack::Candidate c = attack::playfair_key(p.text.view(), "playfairexample");
+  EXPECT_EQ(c.key, "playfirexmbcdghknoqstuvwz");
+  EXPECT_EQ(c.text, "hidethegoldinthetreestump");
+}
+
+// A long text, so that a short search finds the square; the same seed gives
+// the same answer on one thread and on two.
+TEST(PlayfairAttack, FindsTheSquareTheSameOnAnyThreads) {
+  playfair::Prepared p = playfair::prepare(Text(stripped(tale, 400)));
+  const std::string expected = attack::drop_plain_fillers(p.text.view());
+  const playfair::Square square("thequickbrownfxmpsvlazydg");
+  square.encrypt(p.text);
+  attack::PlayfairSearch search;
+  search.seed = 3;
+  search.restarts = 6;
+  search.changes_per_round = 1500;
+  search.threads = 1;
+  const auto one = attack::playfair(p.text.view(), search);
+  search.threads = 2;
+  const auto two = attack::playfair(p.text.view(), search);
+  ASSERT_FALSE(one.empty());
+  EXPECT_EQ(one[0].text, expected);
+  ASSERT_EQ(one.size(), two.size());
+  for (std::size_t k = 0; k < one.size(); ++k) {
+    EXPECT_EQ(one[k].key, two[k].key);
+    EXPECT_EQ(one[k].text, two[k].text);
+  }
+}
+
+TEST(Attacks, RefuseWhatTheyCannotRank) {
+  EXPECT_THROW(attack::caesar("123 !"), attack::Refused);
+  EXPECT_THROW(attack::caesar("abc"), attack::Refused);
+  EXPECT_THROW(attack::playfair_key("abc", ""), attack::Refused);   // odd
+  EXPECT_THROW(attack::playfair_key("abjc", ""), attack::Refused);  // j
+  EXPECT_THROW(attack::caesar_key("abcd", "three"), attack::Refused);
+  EXPECT_THROW(attack::vigenere_key("abcd", "le2mon"), attack::Refused);
+  EXPECT_THROW(attack::railfence_key("abcd", "0"), attack::Refused);
+}
+
+struct ExchangeCase {
+  std::uint64_t prime, root, x, y;
+};
+
+class DiscreteLog : public testing::TestWithParam<ExchangeCase> {};
+
+TEST_P(DiscreteLog, FindsAPrivateNumberAndTheSecret) {
+  const ExchangeCase c = GetParam();
+  const std::uint64_t prime = c.prime, root = c.root, x = c.x, y = c.y;
+  const auto power = [&](std::uint64_t base, std::uint64_t e) {
+    // NOLINTNEXTLINE(modernize-use-using): the only form that takes __extension__
+    __extension__ typedef unsigned __int128 u128;
+    u128 result = 1, b = base % prime;
+    for (; e > 0; e >>= 1, b = b * b % prime)
+      if ((e & 1) != 0) result = result * b % prime;
+    return static_cast<std::uint64_t>(result);
+  };
+  const std::uint64_t a = power(root, x), b = power(root, y);
+  const attack::Logarithm log = attack::discrete_log(prime, root, a, b);
+  EXPECT_EQ(power(root, log.x), a);
+  EXPECT_EQ(log.secret, power(b, x));
+  EXPECT_EQ(attack::shared_secret(prime, root, a, b, log.x), log.secret);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DiscreteLog,
+                         testing::Values(ExchangeCase{23, 5, 6, 15}, ExchangeCase{2147483647, 7, 123456789, 987654321},
+                                         // p - 1 = 2 q: one large prime factor
+                                         ExchangeCase{1099511627339, 2, 735059495426, 12345},
+                                         // a prime power in p - 1 = 2^16 * 3 * ...
+                                         ExchangeCase{65537, 3, 40000, 777}));
+
+TEST(DiscreteLog, RefusesWhatIsNoExchange) {
+  EXPECT_THROW(attack::discrete_log(15, 2, 4, 8), attack::Refused);       // not a prime
+  EXPECT_THROW(attack::discrete_log(23, 2, 4, 8), attack::Refused);       // 2 is no primitive root of 23
+  EXPECT_THROW(attack::discrete_log(23, 5, 0, 8), attack::Refused);       // not in the group
+  EXPECT_THROW(attack::shared_secret(23, 5, 8, 19, 5), attack::Refused);  // 5^5 is not 8
+  // p - 1 = 2 q with q near 2^61: far too long.
+  try {
+    attack::discrete_log(4611686018427377339ULL, 2, 4, 8);
+    ADD_FAILURE() << "no refusal";
+  } catch (const attack::Refused &refused) {
+    EXPECT_NE(std::string(refused.what()).find("too large for this attack"), std::string::npos) << refused.what();
+  }
+}
+
+}  // namespace
