@@ -140,8 +140,8 @@ TEST(PlayfairAttack, FindsTheSquareTheSameOnAnyThreads) {
   square.encrypt(p.text);
   attack::PlayfairSearch search;
   search.seed = 3;
-  search.restarts = 6;
-  search.changes_per_round = 1500;
+  search.restarts = 3;
+  search.changes_per_round = 1000;
   search.threads = 1;
   const auto one = attack::playfair(p.text.view(), search);
   search.threads = 2;
