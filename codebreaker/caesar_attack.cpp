@@ -5,6 +5,7 @@
 #include "attacks.hpp"
 #include "caesar.hpp"
 #include "english.hpp"
+#include "quote.hpp"
 
 namespace attack {
 
@@ -12,7 +13,7 @@ Candidate caesar_key(std::string_view cipher, std::string_view key) {
   std::int32_t shift = 0;
   const auto [end, error] = std::from_chars(key.data(), key.data() + key.size(), shift);
   if (error != std::errc() || end != key.data() + key.size())
-    throw Refused("the key of caesar is a whole number, not \"" + std::string(key) + "\"");
+    throw Refused("the key of caesar is a whole number, not " + quote(key));
   std::string text(cipher);
   caesar::decrypt(text, shift);
   return {std::string(key), english::score_per_quadgram(text), std::move(text)};
