@@ -22,7 +22,8 @@ struct Refused : std::runtime_error {
 struct Candidate {
   std::string key;   // as the cipher's program takes it
   double score = 0;  // how English the text reads: quadgram log10 probability per quadgram
-  std::string text;  // what the key gives, as the program prints it after decrypting
+  std::string text;  // what the key gives, as the program prints it after decrypting (of a long
+                     // text, the candidates after the best may give only the start, which the table shows)
 };
 
 // How a long search is getting on: steps so far and the best score yet.

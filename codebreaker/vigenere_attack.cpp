@@ -19,7 +19,7 @@ namespace {
 
 constexpr int longest_key = 20;
 // Polishing looks at the letters of this many bytes from the start.
-constexpr std::size_t polished_bytes = 4000;
+constexpr std::size_t polished_bytes = 1500;
 
 struct Letter {
   std::size_t position;  // in bytes
@@ -128,14 +128,19 @@ std::vector<Candidate> vigenere(std::string_view cipher) {
   std::array<double, 26> log_share{};
   for (std::size_t k = 0; k < 26; ++k) log_share[k] = std::log(english::letter_shares()[k]);
 
-  std::vector<Candidate> all;
+  std::vector<std::uint8_t> places(cipher.size(), 26);  // each byte's letter, 26 for none
+  for (const Letter &l : letters) places[l.position] = l.place;
+  std::vector<std::pair<std::string, double>> found;  // each key with its score on the sample
   std::vector<std::uint8_t> work;
   for (int length = 1; length <= longest_key; ++length) {
     const auto columns = static_cast<std::size_t>(length);
     if (columns > letters.size()) break;
     // Each key letter: the shift under which its column is likeliest English.
     std::vector<std::array<double, 26>> counts(columns);
-    for (const Letter &l : letters) counts[l.position % columns][l.place] += 1;
+    // The column moves on with every byte (no division a letter: this is
+    // the attack's longest loop on a long text).
+    for (std::size_t j = 0, c = 0; j < places.size(); ++j, c = c + 1 == columns ? 0 : c + 1)
+      if (places[j] < 26) counts[c][places[j]] += 1;
     std::vector<int> shifts(columns);
     for (std::size_t c = 0; c < columns; ++c) {
       double best = -1e300;
@@ -166,10 +171,18 @@ std::vector<Candidate> vigenere(std::string_view cipher) {
       }
     }
     const std::string key = shortest_period(key_of(shifts));
-    const bool known = std::any_of(all.begin(), all.end(), [&](const Candidate &c) { return c.key == key; });
-    if (!known) all.push_back(vigenere_key(cipher, key));
+    const bool known = std::any_of(found.begin(), found.end(), [&](const auto &f) { return f.first == key; });
+    if (!known) found.emplace_back(key, best);
   }
-  std::stable_sort(all.begin(), all.end(), [](const Candidate &a, const Candidate &b) { return a.score > b.score; });
+  // Ranked by the sample's score; only the best is decrypted whole, the
+  // others as far as the sample goes, which is all the table shows.
+  std::stable_sort(found.begin(), found.end(), [](const auto &a, const auto &b) { return a.second > b.second; });
+  std::vector<Candidate> all;
+  all.reserve(found.size());
+  for (const auto &[key, score] : found) {
+    all.push_back(vigenere_key(all.empty() ? cipher : cipher.substr(0, polished_bytes), key));
+    all.back().score = score / static_cast<double>(std::max<std::size_t>(sample.size(), 4) - 3);
+  }
   return all;
 }
 
