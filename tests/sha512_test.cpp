@@ -1,11 +1,13 @@
 // The SHA-512 engine against published and independently computed digests.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "sha512.hpp"
+#include "trace.hpp"
 
 namespace {
 
@@ -118,6 +120,40 @@ TEST(Sha512, BitFunctions) {
   EXPECT_EQ(E::CH(0xF0, 0xAA, 0x55), 0xA5U);
   EXPECT_EQ(E::MAJ(0xF0, 0xCC, 0xAA), 0xE8U);
   EXPECT_EQ(E::SSIG0(0x80), (0x80ULL >> 1) ^ (0x80ULL >> 8 | 0x80ULL << 56) ^ (0x80ULL >> 7));
+}
+
+// The traced blocks end where the engine does: the last one's hash value is
+// the digest, at every padding case and across blocks.
+TEST(Sha512Trace, LastBlockLeavesTheDigest) {
+  for (const std::size_t length : {0, 3, 111, 112, 128, 300}) {
+    std::string message;
+    for (std::size_t k = 0; k < length; ++k) message.push_back(static_cast<char>(k * 37 + 11));
+    const std::size_t blocks = sha512_trace::block_count(length);
+    EXPECT_EQ(blocks, (length + 17 + 127) / 128) << length;
+    sha512_trace::Block last = sha512_trace::trace_block(message, blocks - 1);
+    std::string hex;
+    char digits[17];
+    for (const auto word : last.after) {
+      std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(word));
+      hex += digits;
+    }
+    EXPECT_EQ(hex, digest(message)) << length;
+    EXPECT_EQ(last.working[0], last.before) << length;
+    if (blocks > 1) {
+      EXPECT_EQ(sha512_trace::trace_block(message, blocks - 2).after, last.before) << length;
+    }
+  }
+}
+
+// The first round of "abc", as the standard's worked example prints it.
+TEST(Sha512Trace, FirstRoundOfAbc) {
+  const sha512_trace::Block block = sha512_trace::trace_block("abc", 0);
+  const sha512_trace::State expected = {0xf6afceb8bcfcddf5, 0x6a09e667f3bcc908, 0xbb67ae8584caa73b,
+                                        0x3c6ef372fe94f82b, 0x58cb02347ab51f91, 0x510e527fade682d1,
+                                        0x9b05688c2b3e6c1f, 0x1f83d9abfb41bd6b};
+  EXPECT_EQ(block.working[1], expected);
+  EXPECT_EQ(block.schedule[0], 0x6162638000000000U);
+  EXPECT_EQ(block.schedule[15], 24U);
 }
 
 }  // namespace
