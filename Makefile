@@ -39,7 +39,7 @@ help:
 	@echo 'make test-arm64       the tests cross-built for 64-bit ARM, run under qemu'
 	@echo 'make test-s390x       the tests cross-built for big-endian s390x, run under qemu'
 	@echo 'make web              the browser page: build-web/index.html'
-	@echo 'make test-web         the page in headless chromium against the programs'
+	@echo 'make test-web         the page in headless chromium and firefox against the programs'
 	@echo 'make fuzz             each fuzz target for FUZZ_SECONDS seconds (default 30)'
 	@echo 'make lint             clang-format check and clang-tidy'
 	@echo 'make format           apply clang-format'
@@ -122,8 +122,9 @@ web:
 	  $(WEB_ENV) emcmake cmake -S . -B build-web $(GENERATOR) -DBUILD_TESTING=OFF
 	$(WEB_ENV) cmake --build build-web --parallel
 
-# The page in Debian's chromium, headless, driven by puppeteer-core (pinned
-# in tests/web/package-lock.json; it downloads no browser).
+# The page in Debian's chromium and firefox-esr, headless, driven by
+# puppeteer-core with axe-core (pinned in tests/web/package-lock.json; it
+# downloads no browser).
 test-web: web programs
 	@test -d tests/web/node_modules || (cd tests/web && npm ci --no-audit --no-fund)
 	node tests/web/run.mjs build-web $(BUILD)/bin

@@ -22,6 +22,7 @@
 #include "power.hpp"
 #include "railfence.hpp"
 #include "sha512.hpp"
+#include "trace.hpp"
 #include "vigenere.hpp"
 
 using emscripten::val;
@@ -70,6 +71,7 @@ val caesar_picture(const val &input_txt) {
   caesar::encrypt(shifted, key);
   val picture = val::object();
   picture.set("key", key);
+  picture.set("shift", (shifted[0] - 'a' + 26) % 26);  // the key as the cipher applies it
   picture.set("plain", to_js(plain));
   picture.set("shifted", to_js(shifted));
   return picture;
@@ -127,11 +129,22 @@ const char *rule(int r1, int c1, int r2, int c2) {
   return "rectangle";
 }
 
-val cell(int row, int column) {
-  val at = val::array();
-  at.set(0, row);
-  at.set(1, column);
-  return at;
+// The cells a pair starts and ends on: [row, column, "plain" or "cipher"]
+// for each of its two plain and two cipher letters.
+val cells_of(std::array<int, 4> plain, std::array<int, 4> cipher) {
+  val cells = val::array();
+  const auto add = [&](const std::array<int, 4> &at, const char *kind) {
+    for (std::size_t k = 0; k < 4; k += 2) {
+      val one = val::array();
+      one.set(0, at[k]);
+      one.set(1, at[k + 1]);
+      one.set(2, std::string(kind));
+      cells.call<void>("push", one);
+    }
+  };
+  add(plain, "plain");
+  add(cipher, "cipher");
+  return cells;
 }
 
 val playfair_picture(const val &input_txt) {
@@ -159,8 +172,10 @@ val playfair_picture(const val &input_txt) {
     pair.set("plain", std::string(prepared.text.view().substr(2 * k, 2)));
     pair.set("cipher", std::string(cipher.view().substr(2 * k, 2)));
     pair.set("rule", std::string(rule(row_of[a], column_of[a], row_of[b], column_of[b])));
-    pair.set("from", cell(row_of[a], column_of[a]));
-    pair.set("to", cell(row_of[b], column_of[b]));
+    const auto x = static_cast<std::size_t>(cipher[2 * k] - 'a');
+    const auto y = static_cast<std::size_t>(cipher[2 * k + 1] - 'a');
+    pair.set("cells", cells_of({row_of[a], column_of[a], row_of[b], column_of[b]},
+                               {row_of[x], column_of[x], row_of[y], column_of[y]}));
     pair.set("filler", prepared.is_filler(k));
     pairs.call<void>("push", pair);
   }
@@ -190,10 +205,12 @@ val playfair_enc_picture(const val &standard_input) {
     const int r2 = square.row[second - 'a'], c2 = square.column[second - 'a'];
     val pair = val::object();
     pair.set("plain", std::string{first, second});
-    pair.set("cipher", search(first, second, square));
+    const std::string cipher = search(first, second, square);
+    pair.set("cipher", cipher);
     pair.set("rule", std::string(rule(r1, c1, r2, c2)));
-    pair.set("from", cell(r1, c1));
-    pair.set("to", cell(r2, c2));
+    const int r3 = square.row[cipher[0] - 'a'], c3 = square.column[cipher[0] - 'a'];
+    const int r4 = square.row[cipher[1] - 'a'], c4 = square.column[cipher[1] - 'a'];
+    pair.set("cells", cells_of({r1, c1, r2, c2}, {r3, c3, r4, c4}));
     pairs.call<void>("push", pair);
   }
   val picture = val::object();
@@ -221,6 +238,58 @@ val sha512_picture(const val &standard_input) {
   picture.set("head", to_js(head));  // the first whole blocks, as they are
   picture.set("tail", to_js(tail));  // the padded blocks at the end
   picture.set("digest", digest);
+  return picture;
+}
+
+std::string hex(sha512_trace::Word word) {
+  char digits[17];
+  std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(word));
+  return digits;
+}
+
+val hex_words(const sha512_trace::State &words) {
+  val out = val::array();
+  for (std::size_t i = 0; i < words.size(); ++i) out.set(i, hex(words[i]));
+  return out;
+}
+
+// One block of the message at work: its schedule and the working words
+// before the first round and after each, in hexadecimal.
+val sha512_rounds(const val &standard_input, double index) {
+  Bytes file(standard_input);
+  const Text word = file.in().word();
+  const std::size_t blocks = sha512_trace::block_count(word.size());
+  const auto chosen = std::min(static_cast<std::size_t>(std::max(index, 0.0)), blocks - 1);
+  const sha512_trace::Block block = sha512_trace::trace_block(word.view(), chosen);
+  val schedule = val::array();
+  for (std::size_t t = 0; t < 80; ++t) schedule.set(t, hex(block.schedule[t]));
+  val working = val::array();
+  for (std::size_t t = 0; t <= 80; ++t) working.set(t, hex_words(block.working[t]));
+  val picture = val::object();
+  picture.set("blocks", static_cast<double>(blocks));
+  picture.set("block", static_cast<double>(chosen));
+  picture.set("schedule", schedule);
+  picture.set("working", working);
+  picture.set("before", hex_words(block.before));
+  picture.set("after", hex_words(block.after));
+  return picture;
+}
+
+// The digest of the message and of the same message with one bit flipped
+// (bit 0 is the first byte's highest), by the engine itself.
+val sha512_avalanche(const val &standard_input, double bit) {
+  Bytes file(standard_input);
+  Text word = file.in().word();
+  val picture = val::object();
+  picture.set("length", static_cast<double>(word.size()));
+  if (word.empty()) return picture;
+  const auto at = std::min(static_cast<std::size_t>(std::max(bit, 0.0)), 8 * word.size() - 1);
+  Text flipped = word;
+  flipped[at / 8] = static_cast<char>(flipped[at / 8] ^ (0x80 >> (at % 8)));
+  picture.set("bit", static_cast<double>(at));
+  picture.set("flippedMessage", to_js(flipped));
+  picture.set("digest", SHA512CryptoServiceProvider().Hashing(std::move(word)));
+  picture.set("flippedDigest", SHA512CryptoServiceProvider().Hashing(std::move(flipped)));
   return picture;
 }
 
@@ -255,4 +324,6 @@ EMSCRIPTEN_BINDINGS(pictures) {
   emscripten::function("playfair_enc", &playfair_enc_picture);
   emscripten::function("sha512", &sha512_picture);
   emscripten::function("dh_exchange", &dh_exchange_picture);
+  emscripten::function("sha512_rounds", &sha512_rounds);
+  emscripten::function("sha512_avalanche", &sha512_avalanche);
 }

@@ -1,22 +1,29 @@
-// The browser page in Debian's chromium, headless: window.runProgram gives
-// the native programs' bytes and status on a table of cases, the interface
-// shows what the function gives, a 16 MiB input.txt runs while the page
-// stays responsive, and nothing goes wrong on the page. A screenshot of
-// each program is left in build-web/ for a person to look at.
+// The browser page in Debian's chromium and firefox-esr, headless: in each,
+// window.runProgram gives the native programs' bytes and status on a table
+// of cases; the form refuses what the program would misread, shows a failed
+// run as failed, shows letters as typed, draws pictures that fit; the page
+// never scrolls sideways, axe-core finds nothing on any tab in light or
+// dark; the address keeps what was typed; a 16 MiB input.txt runs while the
+// page stays responsive; and nothing goes wrong on the page. Screenshots of
+// each tab are left in the web build folder for a person to look at.
 //
-// Usage: node tests/web/run.mjs WEB_DIR NATIVE_BIN_DIR
+// Usage: node tests/web/run.mjs WEB_DIR NATIVE_BIN_DIR [chromium|firefox ...]
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
+import { createRequire } from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
-import { launchBrowser } from './browser.mjs';
+import { BROWSERS, launchBrowser } from './browser.mjs';
 
-const [webDir, binDir] = process.argv.slice(2).map((p) => path.resolve(p));
+const [webDir, binDir] = process.argv.slice(2, 4).map((p) => path.resolve(p));
+const chosen = process.argv.slice(4);
+const browsers = chosen.length ? chosen : BROWSERS;
 const PROGRAMS = ['caesar', 'vigenere', 'railfence', 'playfair', 'playfair_enc', 'sha512', 'dh_exchange'];
 const bytes = (text) => Buffer.from(text, 'latin1');
 const file = (text) => ({ inputTxt: bytes(text) });
 const console_ = (text) => ({ stdin: bytes(text) });
 const high = Buffer.from(Array.from({ length: 128 }, (_, k) => 0x80 + k)).toString('latin1');
+const axeSource = fs.readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 
 // [program, case, input]: the input is input.txt (absent: none) or standard input.
 const CASES = [
@@ -24,6 +31,7 @@ const CASES = [
   ['caesar', 'HighBytes', file(`a${high}z\n5\n`)],
   ['caesar', 'CrLf', file('meet me\r\n3\r\n')],
   ['caesar', 'NulByte', file('a\0b\n1\n')],
+  ['caesar', 'Utf8AndNotUtf8', file('H\xc3\xa9llo w\xc3\xb6rld \xc3( \xc0\xaf \xed\xa0\x80 \xf0\x9f\x98\x80\n3\n')],
   ['caesar', 'EmptyInput', file('')],
   ['caesar', 'NoInputTxt', {}],
   ['caesar', 'MissingKey', file('abc\n')],
@@ -35,6 +43,7 @@ const CASES = [
   ['vigenere', 'EmptyInput', file('')],
   ['vigenere', 'NoInputTxt', {}],
   ['vigenere', 'KeyWithADigit', file('abc\nlem0n\n')],
+  ['vigenere', 'KeyWithAnAccent', file('abc\nl\xc3\xa9\n')],
   ['vigenere', 'MissingKey', file('abc\n   \n')],
   ['railfence', 'UpperCaseAndPunctuation', file('We Are Discovered! Flee at once.\n3\n')],
   ['railfence', 'HighBytes', file(`${high}\n4\n`)],
@@ -82,40 +91,138 @@ function runNative(name, { inputTxt, stdin }) {
   return { status: run.status, stdout: run.stdout, stderr: run.stderr, outputTxt };
 }
 
-// How the page shows bytes: printable ASCII, line feeds and tabs as they
-// are, every other byte as \xHH.
+// How the page shows bytes: each valid UTF-8 character that shows as
+// itself (line feeds and tabs too), every other byte as \xHH. Worked out
+// here on its own, with the platform's strict decoder, byte run by byte run.
+const strict = new TextDecoder('utf-8', { fatal: true });
 function shown(buffer) {
   let out = '';
-  for (const b of buffer) out += (b >= 0x20 && b < 0x7f) || b === 0x0a || b === 0x09 ? String.fromCharCode(b) : `\\x${b.toString(16).padStart(2, '0')}`;
+  for (let at = 0; at < buffer.length;) {
+    let piece = null;
+    for (let length = 1; length <= 4 && !piece && at + length <= buffer.length; length++) {
+      try {
+        const text = strict.decode(buffer.subarray(at, at + length));
+        if ([...text].length === 1) piece = { text, length };
+      } catch {
+        // not a whole character yet
+      }
+    }
+    const code = piece ? piece.text.codePointAt(0) : -1;
+    if (piece && (code >= 0xa0 || (code >= 0x20 && code < 0x7f) || code === 0x0a || code === 0x09)) {
+      out += piece.text;
+      at += piece.length;
+    } else {
+      out += `\\x${buffer[at].toString(16).padStart(2, '0')}`;
+      at += 1;
+    }
+  }
   return out;
 }
 
 let failures = 0;
+let current = '';
 function check(label, ok, detail = '') {
   if (!ok) {
     failures += 1;
-    console.log(`FAIL ${label}${detail ? `: ${detail}` : ''}`);
+    console.log(`FAIL ${current}: ${label}${detail ? `: ${detail}` : ''}`);
   }
 }
 const same = (a, b) => (a === null || b === null ? a === b : Buffer.compare(Buffer.from(a), Buffer.from(b)) === 0);
+const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+const indexUrl = `file://${path.join(path.resolve(webDir), 'index.html')}`;
 
-const browser = await launchBrowser();
-try {
-  const page = await browser.newPage();
-  const problems = [];
-  page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
-  page.on('console', (message) => {
-    if (message.type() === 'error' || message.type() === 'warning') problems.push(`console ${message.type()}: ${message.text()}`);
-  });
-  page.on('request', (request) => {
-    if (!/^(file|blob|data):/.test(request.url())) problems.push(`network request: ${request.url()}`);
-  });
-  await page.goto(`file://${path.join(webDir, 'index.html')}`);
+// The page's side of a learner: type into a field, run, read what shows.
+function learner(page) {
+  const text = (selector) => page.$eval(selector, (e) => e.textContent);
+  return {
+    text,
+    // Types into a field as a learner does: the old value selected, the new
+    // one typed over it. A field's live run may start on the way.
+    async type(id, value) {
+      await page.$eval(`#${id}`, (e) => {
+        e.focus();
+        e.select();
+      });
+      if (value === '') await page.keyboard.press('Backspace');
+      else await page.keyboard.type(value);
+    },
+    // Runs a section to its end, after any live run the typing started.
+    async run(name) {
+      await pause(200);
+      await page.evaluate((n) => window.sections[n].run(), name);
+    },
+    async tab(name) {
+      await page.click(`#tab-${name}`);
+    },
+    // What beside a field says: the program's line and the page's sentence.
+    async message(id) {
+      return page.$$eval(`#${id}-error p`, (ps) => ps.map((p) => p.textContent));
+    },
+    async section(name) {
+      return page.evaluate((n) => {
+        const panel = document.getElementById(`panel-${n}`);
+        return {
+          status: panel.querySelector('.status').textContent,
+          heading: panel.querySelector('.result h3').textContent,
+          note: panel.querySelector('.result .note').textContent,
+          output: panel.querySelector('.output').textContent,
+          picture: panel.querySelector('.picture').textContent,
+        };
+      }, name);
+    },
+  };
+}
+
+// Fresh fields: the page without an address.
+async function freshPage(page) {
+  await page.goto('about:blank');
+  await page.goto(indexUrl);
   await page.evaluate(() => window.firstResults);
-  const firstResult = await page.evaluate(() => window.firstResultAt);
-  console.log(`page load to the first result: ${firstResult.toFixed(0)} ms`);
+}
 
-  // The function gives the native bytes.
+async function testIn(browserName) {
+  current = browserName;
+  const browser = await launchBrowser(browserName);
+  try {
+    const page = await browser.newPage();
+    await page.setViewport({ width: 1280, height: 900 });
+    const problems = [];
+    page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
+    page.on('console', (message) => {
+      if (message.type() === 'error' || message.type() === 'warning') problems.push(`console ${message.type()}: ${message.text()}`);
+    });
+    page.on('request', (request) => {
+      if (!/^(file|blob|data|about):/.test(request.url())) problems.push(`network request: ${request.url()}`);
+    });
+    page.on('dialog', (dialog) => {
+      problems.push(`a dialog opened: ${dialog.message()}`);
+      dialog.dismiss();
+    });
+    const started = Date.now();
+    await page.goto(indexUrl);
+    await page.evaluate(() => window.firstResults);
+    const firstResult = await page.evaluate(() => window.firstResultAt);
+    console.log(`${browserName}: page load to the first result: ${firstResult.toFixed(0)} ms (${Date.now() - started} ms to every first result)`);
+    const you = learner(page);
+
+    await compareWithNative(page);
+    await oneFieldOneValue(page, you);
+    await failedRuns(page, you);
+    await lettersAsTyped(page, you);
+    await pictures(page, you);
+    await everyScreen(page, you, browserName);
+    await whatLearnersExpect(page, you);
+    await sha512AtWork(page, you);
+    await accessible(page, browserName);
+    await bigInput(page);
+    for (const problem of problems) check(problem, false);
+  } finally {
+    await browser.close();
+  }
+}
+
+// The function gives the native bytes.
+async function compareWithNative(page) {
   for (const [name, label, input] of CASES) {
     const native = runNative(name, input);
     const web = await page.evaluate(async (name, inputTxt, stdin) => {
@@ -129,81 +236,316 @@ try {
     check(`${what}: standard error`, same(web.stderr, native.stderr), JSON.stringify(shown(Buffer.from(web.stderr))));
     check(`${what}: output.txt`, same(web.outputTxt, native.outputTxt));
   }
-  console.log(`${CASES.length} cases compared with the native programs`);
-
-  // Each section: the fields, Run and the picture show what the function gives.
+  // Each section shows what the program gives for what was typed.
   for (const name of PROGRAMS) {
-    await page.click(`#tab-${name}`);
-    const panel = `#panel-${name}`;
-    const firstField = await page.$(`${panel} input[type=text]`);
-    await firstField.click({ clickCount: 3 });
-    await firstField.type(name === 'dh_exchange' ? '7' : 'Zebra');
-    await page.click(`${panel} button[type=submit]`);
-    await page.waitForFunction((panel) => /Exit status/.test(document.querySelector(`${panel} .status`).textContent) &&
-      !/Running/.test(document.querySelector(`${panel} .status`).textContent), {}, panel);
-    const { shownOutput, input, pictureItems } = await page.evaluate((name, panel) => {
+    const { shownOutput, input, pictureItems } = await page.evaluate((name) => {
       const input = window.sections[name].input();
       return {
-        shownOutput: document.querySelector(`${panel} .output`).textContent,
+        shownOutput: document.querySelector(`#panel-${name} .output`).textContent,
         input: { inputTxt: input.inputTxt && [...input.inputTxt], stdin: input.stdin && [...input.stdin] },
-        pictureItems: document.querySelector(`${panel} .picture`).childElementCount,
+        pictureItems: document.querySelector(`#panel-${name} .picture`).childElementCount,
       };
-    }, name, panel);
+    }, name);
     const native = runNative(name, { inputTxt: input.inputTxt && Buffer.from(input.inputTxt), stdin: input.stdin && Buffer.from(input.stdin) });
-    const expected = shown(native.outputTxt || native.stdout);
-    check(`${name}: the page shows the program's output`, shownOutput === expected, JSON.stringify(shownOutput));
+    check(`${name}: the page shows the program's output`, shownOutput === shown(native.outputTxt || native.stdout), JSON.stringify(shownOutput));
     check(`${name}: the picture is drawn`, pictureItems > 0);
-    await page.screenshot({ path: path.join(webDir, `screenshot-${name}.png`), fullPage: true });
   }
+}
 
-  // A failed run: the error line beside its field, the input kept as typed.
-  await page.click('#tab-caesar');
-  await page.evaluate(() => {
-    document.getElementById('caesar-key').value = 'three';
+// A field the program reads as one word or one number takes one, or
+// nothing runs; no value moves into the next field.
+async function oneFieldOneValue(page, you) {
+  const cases = [
+    ['playfair_enc', 'key', 'Key Word', /“Key Word” is more than one word: the program would read only “Key”/],
+    ['dh_exchange', 'a', '6 7', /“6 7” is more than one number/],
+    ['caesar', 'key', 'three', /“three” is not a whole number/],
+    ['caesar', 'key', '12abc', /“12abc” is not a whole number/],
+    ['caesar', 'key', '', /^Type a whole number, such as 3\.$/],
+    ['vigenere', 'key', 'two words', /more than one word/],
+    ['sha512', 'word', 'hello world', /more than one word/],
+  ];
+  for (const [name, field, value, expected] of cases) {
+    await freshPage(page);
+    await you.tab(name);
+    await you.type(`${name}-${field}`, value);
+    await you.run(name);
+    const said = await you.message(`${name}-${field}`);
+    const seen = await you.section(name);
+    check(`${name} ${field} "${value}": refused beside the field`, said.length === 1 && expected.test(said[0]), JSON.stringify(said));
+    check(`${name} ${field} "${value}": nothing ran`, /^Not run/.test(seen.status) && seen.output === '' && /nothing ran/.test(seen.picture), JSON.stringify(seen));
+    const others = await page.$$eval(`#panel-${name} .error`, (es) => es.map((e) => e.textContent).filter(Boolean));
+    check(`${name} ${field} "${value}": no other field is blamed`, others.length === 1, JSON.stringify(others));
+  }
+  // The SHA-512 message may be empty: its digest is a result too.
+  await freshPage(page);
+  await you.tab('sha512');
+  await you.type('sha512-word', '');
+  await you.run('sha512');
+  check('sha512: an empty message runs', /Exit status 0/.test((await you.section('sha512')).status));
+}
+
+// A failed run shows what failed: the program's line and the page's
+// sentence beside the field, output.txt under a heading that says so, and
+// no picture.
+async function failedRuns(page, you) {
+  const cases = [
+    ['dh_exchange', 'b', '99999999999', 'dh_exchange: B\'s private number "99999999999" is out of range', null],
+    ['caesar', 'key', '99999999999', 'caesar: key "99999999999" is out of range', /went on with key 2147483647/],
+    ['playfair', 'key', '123', 'playfair: key "123" has no letter', /square of the alphabet alone/],
+    ['railfence', 'key', '0', 'railfence: the number of rails must be at least 1, not 0', /no cipher text/],
+  ];
+  for (const [name, field, value, programLine, note] of cases) {
+    await freshPage(page);
+    await you.tab(name);
+    await you.type(`${name}-${field}`, value);
+    await you.run(name);
+    const said = await you.message(`${name}-${field}`);
+    const seen = await you.section(name);
+    const what = `${name} ${field} "${value}"`;
+    check(`${what}: the program's line first`, said[0] === programLine, JSON.stringify(said));
+    check(`${what}: then the page's sentence about the field`, said.length === 2 && !/input\.txt/.test(said[1]), JSON.stringify(said));
+    check(`${what}: the status says it failed`, /Exit status 1 \(failed\)/.test(seen.status), seen.status);
+    check(`${what}: no picture`, /^No picture: the run failed/.test(seen.picture), seen.picture);
+    check(`${what}: the heading says the run failed`, /^The run failed/.test(seen.heading), seen.heading);
+    if (note) check(`${what}: what output.txt holds`, note.test(seen.note), seen.note);
+  }
+  // With an input.txt from disk, the message is about that file.
+  await freshPage(page);
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'web-test-file-'));
+  fs.writeFileSync(path.join(folder, 'input.txt'), 'abc\nthree\n');
+  await (await page.$('#caesar-file')).uploadFile(path.join(folder, 'input.txt'));
+  await page.waitForFunction(() => document.querySelectorAll('#caesar-file-error p').length === 2);
+  const said = await you.message('caesar-file');
+  check('a chosen input.txt: the program\'s line, then a sentence about the file',
+    said[0] === 'caesar: key "three" is not a number' && /input\.txt/.test(said[1]), JSON.stringify(said));
+  const disabled = await page.evaluate(() => {
+    const style = (id) => getComputedStyle(document.getElementById(id));
+    return { disabled: document.getElementById('caesar-key').disabled, off: style('caesar-key').backgroundColor, on: style('vigenere-key').backgroundColor,
+      offBorder: style('caesar-key').borderStyle, onBorder: style('vigenere-key').borderStyle };
   });
-  await page.click('#panel-caesar button[type=submit]');
-  await page.waitForFunction(() => document.getElementById('caesar-key-error').textContent !== '');
-  const failed = await page.evaluate(() => ({
-    error: document.getElementById('caesar-key-error').textContent,
-    key: document.getElementById('caesar-key').value,
-    status: document.querySelector('#panel-caesar .status').textContent,
-  }));
-  check('an error line stands beside the key', failed.error === 'caesar: key "three" is not a number', failed.error);
-  check('the key stays as typed', failed.key === 'three');
-  check('the status is shown', /Exit status 1/.test(failed.status), failed.status);
-  await page.screenshot({ path: path.join(webDir, 'screenshot-error.png'), fullPage: true });
+  check('disabled fields look disabled', disabled.disabled && (disabled.off !== disabled.on || disabled.offBorder !== disabled.onBorder), JSON.stringify(disabled));
+  fs.rmSync(folder, { recursive: true, force: true });
+}
 
-  // A 16 MiB input.txt chosen from disk runs in the worker; the page answers meanwhile.
+// Letters as typed: é is é in the output and the pictures.
+async function lettersAsTyped(page, you) {
+  await freshPage(page);
+  await you.type('caesar-text', 'Héllo wörld');
+  await you.run('caesar');
+  const seen = await you.section('caesar');
+  const native = runNative('caesar', { inputTxt: Buffer.from('Héllo wörld\n3\n') });
+  check('caesar: é shows as é', seen.output === shown(native.outputTxt) && seen.output.includes('Cipher text is: Kéoor'), seen.output);
+
+  await you.tab('vigenere');
+  await you.type('vigenere-key', 'lé');
+  await you.run('vigenere');
+  const said = await you.message('vigenere-key');
+  check('vigenere: a key with é is refused by the program, in its own words, then the page\'s',
+    said[0] === 'vigenere: key "l\\xc3\\xa9" must hold letters only' && /letters A–Z and a–z only/.test(said[1]), JSON.stringify(said));
+
+  await you.tab('railfence');
+  await you.type('railfence-text', 'héllo');
+  await you.type('railfence-key', '2');
+  await you.run('railfence');
+  const picture = (await you.section('railfence')).picture;
+  check('railfence: the picture says é\'s bytes may part', /é is 2 bytes \(c3 a9\)/.test(picture), picture);
+  const rails = await page.$$eval('#panel-railfence .rails tr', (rows) => rows.slice(0, 2).map((r) => [...r.cells].slice(1).map((c) => c.textContent)));
+  check('railfence: é\'s two bytes on two rails', rails[0][1] === '' && rails[1][1] === 'é' && rails[0][2] === '·a9', JSON.stringify(rails));
+}
+
+async function pictures(page, you) {
+  await freshPage(page);
+  for (const [key, taken] of [['2147483647', /moves 23 places along the alphabet \(the key 2147483647 taken mod 26/], ['-3', /moves 23 places/], ['3', /moves 3 places along the alphabet,/]]) {
+    await you.type('caesar-key', key);
+    await you.run('caesar');
+    const picture = (await you.section('caesar')).picture;
+    check(`caesar key ${key}: the shift as the program applies it`, taken.test(picture), picture);
+  }
+  await you.tab('playfair');
+  const marks = () => page.evaluate(() => ({
+    plain: document.querySelectorAll('#panel-playfair .square td.plain').length,
+    cipher: document.querySelectorAll('#panel-playfair .square td.cipher').length,
+    both: document.querySelectorAll('#panel-playfair .square td.both').length,
+    legend: document.querySelector('#panel-playfair .legend').textContent,
+    pressed: [...document.querySelectorAll('#panel-playfair .pair')].map((b) => b.getAttribute('aria-pressed')),
+    caption: document.querySelector('#panel-playfair .square .caption').textContent,
+  }));
+  const first = await marks();
+  check('playfair: both plain and both cipher cells marked', first.plain + first.both === 2 && first.cipher + first.both === 2, JSON.stringify(first));
+  check('playfair: a legend names the marks', /plain letters.*cipher letters/.test(first.legend), first.legend);
+  await page.click('#panel-playfair .pairs li:nth-child(5) button');
+  await page.keyboard.press('Tab');
+  const chosen = await marks();
+  check('playfair: the chosen pair stays chosen when focus moves', chosen.pressed.indexOf('true') === 4 && chosen.pressed.filter((x) => x === 'true').length === 1, JSON.stringify(chosen.pressed));
+  check('playfair: the square shows the chosen pair', /^Key square: ol becomes vr by the column rule/.test(chosen.caption), chosen.caption);
+}
+
+// No sideways scroll at a phone's width, at 1280 px, and at 200 % zoom of
+// 1280 px (a 640 px viewport); a screenshot of every tab at each.
+async function everyScreen(page, you, browserName) {
+  await freshPage(page);
+  for (const width of [390, 640, 1280]) {
+    await page.setViewport({ width, height: 900 });
+    for (const name of PROGRAMS) {
+      await you.tab(name);
+      const sizes = await page.evaluate(() => [document.documentElement.scrollWidth, document.documentElement.clientWidth]);
+      check(`${name} at ${width} px: no sideways scroll`, sizes[0] <= sizes[1], `${sizes[0]} px wide in ${sizes[1]}`);
+      if (width !== 640) await page.screenshot({ path: path.join(webDir, `screenshot-${browserName}-${width}-${name}.png`), fullPage: true });
+    }
+  }
+  await page.setViewport({ width: 1280, height: 900 });
+}
+
+async function whatLearnersExpect(page, you) {
+  await freshPage(page);
+  // Live: typing alone runs the program.
+  await you.type('caesar-text', 'live typing');
+  await page.waitForFunction(() => document.querySelector('#panel-caesar .output').textContent.includes('Plain text is: livetyping'), { timeout: 5000 })
+    .then(() => check('live update while typing', true), () => check('live update while typing', false));
+  await pause(300);
+
+  // Copy buttons give the cipher text and the digest.
+  await page.evaluate(() => {
+    window.copiedText = [];
+    navigator.clipboard.writeText = async (text) => {
+      window.copiedText.push(text);
+    };
+  });
+  await page.click('#panel-caesar .actions button:nth-of-type(3)');
+  await you.tab('sha512');
+  await page.click('#panel-sha512 .actions button:nth-of-type(3)');
+  const copied = await page.evaluate(() => window.copiedText);
+  check('copy: the cipher text and the digest', copied[0] === 'olyhwbslqj' && copied[1] ===
+    'ddaf35a193617abacc417349ae20413112e6fa4e89a97ea20a9eeee64b55d39a2192992a274fc1a836ba3c23a3feebbd454d4423643ce80e2a9ac94fa54ca49f', JSON.stringify(copied));
+
+  // The address keeps what was typed and the open tab, and brings them back.
+  await you.tab('caesar');
+  await you.type('caesar-key', '5');
+  await you.tab('vigenere');
+  const hash = await page.evaluate(() => location.hash);
+  check('the address holds the typed values and the tab', /tab=vigenere/.test(hash) && /caesar\.key=5/.test(hash) && /caesar\.text=live\+typing/.test(hash), hash);
+  await page.reload();
+  await page.evaluate(() => window.firstResults);
+  const back = await page.evaluate(() => ({ key: document.getElementById('caesar-key').value, text: document.getElementById('caesar-text').value,
+    tab: document.querySelector('[role=tab][aria-selected=true]').id }));
+  check('a reload brings them back', back.key === '5' && back.text === 'live typing' && back.tab === 'tab-vigenere', JSON.stringify(back));
+  // What comes from the address is only ever text.
+  const hostile = '<img src=x onerror="window.ran=1">';
+  await page.goto('about:blank');
+  await page.goto(`${indexUrl}#tab=playfair&playfair.text=${encodeURIComponent(hostile)}`);
+  await page.evaluate(() => window.firstResults);
+  const safe = await page.evaluate(() => ({ value: document.getElementById('playfair-text').value, images: document.querySelectorAll('img').length, ran: window.ran }));
+  check('the address is only text', safe.value === hostile && safe.images === 0 && safe.ran === undefined, JSON.stringify(safe));
+
+  // Random private numbers for Diffie-Hellman.
+  await you.tab('dh_exchange');
+  await page.click('#panel-dh_exchange .fields > button.secondary');
+  await page.waitForFunction(() => /Exit status 0/.test(document.querySelector('#panel-dh_exchange .status').textContent));
+  const drawn = await page.evaluate(() => [document.getElementById('dh_exchange-a').value, document.getElementById('dh_exchange-b').value].map(Number));
+  check('random private numbers from 1 to p - 2', drawn.every((x) => Number.isInteger(x) && x >= 1 && x <= 21), JSON.stringify(drawn));
+
+  // Home and End in the tabs.
+  await page.focus('#tab-dh_exchange');
+  await page.keyboard.press('Home');
+  const home = await page.evaluate(() => document.activeElement.id + ' ' + document.querySelector('[role=tab][aria-selected=true]').id);
+  await page.keyboard.press('End');
+  const end = await page.evaluate(() => document.activeElement.id + ' ' + document.querySelector('[role=tab][aria-selected=true]').id);
+  check('Home and End in the tabs', home === 'tab-caesar tab-caesar' && end === 'tab-dh_exchange tab-dh_exchange', `${home}; ${end}`);
+
+  // A run that fails inside the worker ends with a message.
+  await you.tab('caesar');
+  await page.evaluate(() => {
+    window.keptRunProgram = window.runProgram;
+    window.runProgram = () => Promise.reject(new Error('the worker stopped'));
+  });
+  await you.run('caesar');
+  const stuck = (await you.section('caesar')).status;
+  check('a failure inside the worker ends the run with a message', /^The run could not finish: the worker stopped/.test(stuck), stuck);
+  await page.evaluate(() => {
+    window.runProgram = window.keptRunProgram;
+  });
+}
+
+// SHA-512 at work: the rounds of a block and one bit flipped.
+async function sha512AtWork(page, you) {
+  await freshPage(page);
+  await you.tab('sha512');
+  await page.click('#panel-sha512 .rounds .stepper button:last-of-type');
+  const one = await page.$eval('#panel-sha512 .rounds .working', (t) => t.textContent);
+  check('sha512: the next round', /after round 1/.test(one) && one.includes('f6afceb8bcfcddf5'), one);
+  await page.$eval('#sha512-round', (slider) => {
+    slider.value = '80';
+    slider.dispatchEvent(new Event('input', { bubbles: true }));
+  });
+  const after = await page.$eval('#panel-sha512 .rounds .digest', (p) => p.textContent.replace(/ /g, ''));
+  check('sha512: after round 80 the block leaves the digest', after ===
+    'ddaf35a193617abacc417349ae20413112e6fa4e89a97ea20a9eeee64b55d39a2192992a274fc1a836ba3c23a3feebbd454d4423643ce80e2a9ac94fa54ca49f', after);
+  const count = await page.$eval('#panel-sha512 .avalanche .count', (p) => p.textContent);
+  const differ = Number(count.split(' ')[0]);
+  check('sha512: about half the bits differ with one bit flipped', differ > 180 && differ < 330, count);
+}
+
+// axe-core on every tab, light and dark.
+async function accessible(page, browserName) {
+  const table = [];
+  for (const scheme of ['light', 'dark']) {
+    // Firefox over BiDi takes its colours from a setting made at its start.
+    const other = browserName === 'firefox' && scheme === 'dark' ? await launchBrowser('firefox', { dark: true }) : null;
+    const tab = other ? await other.newPage() : page;
+    try {
+      if (browserName !== 'firefox') await tab.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]);
+      await freshPage(tab);
+      const seen = await tab.evaluate(() => matchMedia('(prefers-color-scheme: dark)').matches);
+      check(`the page in ${scheme} colours`, seen === (scheme === 'dark'));
+      await tab.evaluate(axeSource);
+      for (const name of PROGRAMS) {
+        await tab.click(`#tab-${name}`);
+        const violations = await tab.evaluate(async () => (await window.axe.run(document, { resultTypes: ['violations'], preload: false })).violations
+          .map((v) => `${v.id} (${v.impact}, ${v.nodes.length})`));
+        table.push(`${name} ${scheme}: ${violations.length}`);
+        check(`axe-core, ${name}, ${scheme}`, violations.length === 0, violations.join('; '));
+      }
+      if (browserName !== 'firefox') await tab.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: 'light' }]);
+    } finally {
+      if (other) await other.close();
+    }
+  }
+  console.log(`${browserName}: axe-core violations: ${table.join(', ')}`);
+}
+
+// A 16 MiB input.txt chosen from disk runs in the worker; the page answers meanwhile.
+async function bigInput(page) {
+  await freshPage(page);
   const big = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'web-test-big-')), 'input.txt');
   const text = Buffer.alloc(16 << 20);
   for (let k = 0; k < text.length; k++) text[k] = 97 + (k * 7 + (k >> 5)) % 26;
   fs.writeFileSync(big, Buffer.concat([text, Buffer.from('\n5\n')]));
-  const chooser = await page.$('#caesar-file');
-  await chooser.uploadFile(big);
-  await page.waitForFunction(() => document.getElementById('caesar-text').disabled);
-  await page.click('#panel-caesar button[type=submit]');
+  await (await page.$('#caesar-file')).uploadFile(big);
   const started = Date.now();
   let slowest = 0;
-  while (await page.evaluate(() => /Running/.test(document.querySelector('#panel-caesar .status').textContent))) {
+  await pause(50);
+  while (await page.evaluate(() => /Running|Drawing/.test(document.querySelector('#panel-caesar .status').textContent +
+    document.querySelector('#panel-caesar .picture').textContent))) {
     const asked = Date.now();
     await page.evaluate(() => 1);
     slowest = Math.max(slowest, Date.now() - asked);
-    await new Promise((resolve) => setTimeout(resolve, 20));
+    await pause(20);
   }
   const bigOutput = await page.evaluate(() => window.sections.caesar.lastOutput.length);
-  console.log(`16 MiB input.txt: ${Date.now() - started} ms; the page answered within ${slowest} ms throughout`);
+  console.log(`${current}: 16 MiB input.txt: ${Date.now() - started} ms to the picture; the page answered within ${slowest} ms throughout`);
   check('16 MiB: the whole output.txt came back', bigOutput === runNative('caesar', { inputTxt: fs.readFileSync(big) }).outputTxt.length);
   check('16 MiB: the page stayed responsive', slowest < 250, `${slowest} ms`);
+  const picture = (await learner(page).section('caesar')).picture;
+  check('16 MiB: the picture is drawn', /moves 5 places/.test(picture), picture);
   fs.rmSync(path.dirname(big), { recursive: true, force: true });
-
-  for (const problem of problems) check(problem, false);
-} finally {
-  await browser.close();
 }
 
-const size = ['index.html', 'app.js', 'style.css', ...fs.readdirSync(path.join(webDir, 'bin')).filter((f) => f.endsWith('.js')).map((f) => `bin/${f}`)]
-  .reduce((sum, f) => sum + fs.statSync(path.join(webDir, f)).size, 0);
+for (const browserName of browsers) await testIn(browserName);
+
+const scripts = fs.readFileSync(path.join(webDir, 'index.html'), 'utf8').match(/(src|href)="[^"]+"/g).map((m) => m.split('"')[1]);
+const size = ['index.html', ...scripts].reduce((sum, f) => sum + fs.statSync(path.join(webDir, f)).size, 0);
 console.log(`the page's files: ${(size / 1e6).toFixed(2)} MB`);
+current = 'page';
 check('the page is at most 1.5 MB', size <= 1.5e6, `${size} bytes`);
 
 console.log(failures === 0 ? 'web: all checks passed' : `web: ${failures} checks failed`);

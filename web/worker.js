@@ -1,0 +1,209 @@
+// The worker that runs the programs, and the page's side of it: each run is
+// the program itself (its WebAssembly module) in a worker, so that the page
+// stays responsive, and each picture comes from the programs' own functions.
+// Nothing here enciphers; this file only moves bytes.
+'use strict';
+
+const PROGRAMS = ['caesar', 'vigenere', 'railfence', 'playfair', 'playfair_enc', 'sha512', 'dh_exchange'];
+const FILE_PROGRAMS = ['caesar', 'vigenere', 'railfence', 'playfair'];
+
+// ---------------------------------------------------------------------------
+// The worker. Its source is sent to a worker as text, together with the
+// programs' modules, so it must stand alone.
+
+function workerMain(filePrograms) {
+  let pictureModule = null;
+  // The programs' memory, made once and zeroed before every run: a run is as
+  // fresh as a new process, without the cost of touching new memory.
+  const memory = new WebAssembly.Memory({ initial: 256, maximum: 32768 });
+  let memoryUsed = false;  // new memory is zero already
+
+  // A file that keeps what a program writes in one buffer, made as large as
+  // the run is likely to need: a large output is copied once, straight out
+  // of the program's memory, and never grown piece by piece.
+  function sink(FS, path, number, expected) {
+    const kept = { bytes: new Uint8Array(expected), used: 0, opened: false };
+    const device = FS.makedev(64, number);
+    FS.registerDevice(device, {
+      open() {
+        kept.opened = true;
+      },
+      write(stream, buffer, offset, length) {
+        if (kept.used + length > kept.bytes.length) {
+          const grown = new Uint8Array(Math.max(2 * kept.bytes.length, kept.used + length));
+          grown.set(kept.bytes.subarray(0, kept.used));
+          kept.bytes = grown;
+        }
+        kept.bytes.set(buffer.subarray(offset, offset + length), kept.used);
+        kept.used += length;
+        return length;
+      },
+    });
+    FS.mkdev(path, 0o666, device);
+    return kept;
+  }
+
+  // One run of a program, as at a console: a fresh module, a fresh folder
+  // with input.txt if there is one, and the standard streams on files, so
+  // that every byte goes through as it is.
+  async function run(name, inputTxt, stdin) {
+    if (memoryUsed) new Uint8Array(memory.buffer).fill(0);
+    memoryUsed = true;
+    const module = await self['program_' + name]({
+      noInitialRun: true, wasmMemory: memory, print() {}, printErr() {}, quit(status, exit) { throw exit; } });
+    const FS = module.FS;
+    FS.mkdir('/work');
+    FS.chdir('/work');
+    const inputSize = (inputTxt ? inputTxt.length : 0) + (stdin ? stdin.length : 0);
+    if (inputTxt) FS.writeFile('/work/input.txt', inputTxt, { canOwn: true });
+    FS.writeFile('/stdin', stdin || new Uint8Array(0), { canOwn: true });
+    const output = sink(FS, '/work/output.txt', 0, inputTxt ? 3 * inputTxt.length + 4096 : 0);
+    const stdout = sink(FS, '/stdout', 1, inputTxt ? 0 : 2 * inputSize + 4096);
+    const stderr = sink(FS, '/stderr', 2, 256);
+    for (const fd of [0, 1, 2]) FS.close(FS.getStream(fd));
+    FS.open('/stdin', 'r');   // takes descriptor 0, the lowest free one
+    FS.open('/stdout', 'w');  // 1
+    FS.open('/stderr', 'w');  // 2
+    const status = module.callMain([]);
+    const bytes = (kept) => kept.bytes.subarray(0, kept.used);
+    return { status, stdout: bytes(stdout), stderr: bytes(stderr), outputTxt: output.opened ? bytes(output) : null };
+  }
+
+  // An input.txt chosen from disk comes as the file itself, read here, so
+  // that the page never holds its bytes.
+  const bytesOf = async (input) => (input instanceof Blob ? new Uint8Array(await input.arrayBuffer()) : input);
+
+  // A picture covers the first few hundred bytes of the text line and the
+  // key after it, so of a large input.txt it takes only those: the start
+  // of the first line and what follows its line end. Read in slices, so
+  // that a chosen file is never read whole a second time.
+  const LINE_SHOWN = 4096, AFTER_LINE = 1 << 16, SCAN = 1 << 22;
+  async function pictureInput(name, input) {
+    const size = input instanceof Blob ? input.size : input.length;
+    if (!filePrograms.includes(name) || size <= AFTER_LINE) return bytesOf(input);
+    const read = async (start, end) => bytesOf(input instanceof Blob ? input.slice(start, end) : input.subarray(start, end));
+    let lineEnd = -1;
+    for (let start = 0; start < size && lineEnd < 0; start += SCAN) {
+      const found = (await read(start, start + SCAN)).indexOf(10);
+      if (found >= 0) lineEnd = start + found;
+    }
+    const line = await read(0, Math.min(lineEnd < 0 ? size : lineEnd, LINE_SHOWN));
+    const after = lineEnd < 0 ? new Uint8Array(0) : await read(lineEnd + 1, lineEnd + 1 + AFTER_LINE);
+    const kept = new Uint8Array(line.length + 1 + after.length);
+    kept.set(line);
+    kept[line.length] = 10;
+    kept.set(after, line.length + 1);
+    return kept;
+  }
+
+  async function picture(name, input, args) {
+    if (!pictureModule) pictureModule = await self.pictures();
+    const bytes = await pictureInput(name.replace(/_(rounds|avalanche)$/, ''), input);
+    return pictureModule[name](bytes, ...args);
+  }
+
+  // One request at a time: runs share the memory.
+  let queue = Promise.resolve();
+  self.onmessage = (event) => {
+    queue = queue.then(() => handle(event.data));
+  };
+
+  // The input comes in its own arrays or as a chosen file, or in the page's
+  // carrier, which goes back with the result.
+  async function handle({ id, kind, name, inputTxt, stdin, carrier, inputLength, stdinLength, args }) {
+    if (carrier) {
+      inputTxt = inputLength >= 0 ? new Uint8Array(carrier, 0, inputLength) : undefined;
+      stdin = stdinLength >= 0 ? new Uint8Array(carrier, Math.max(inputLength, 0), stdinLength) : undefined;
+    }
+    const home = carrier ? [carrier] : [];
+    try {
+      let result;
+      if (kind === 'run') result = await run(name, await bytesOf(inputTxt), await bytesOf(stdin));
+      else if (kind === 'picture') result = await picture(name, inputTxt || stdin || new Uint8Array(0), args || []);
+      else throw new Error(`no request of kind ${kind}`);
+      // A run's bytes are handed over, not copied: output.txt may be large.
+      const moved = kind === 'run' ? [result.stdout, result.stderr, result.outputTxt].filter(Boolean).map((b) => b.buffer) : [];
+      self.postMessage({ id, result, carrier }, moved.concat(home));
+    } catch (error) {
+      self.postMessage({ id, error: String((error && error.message) || error), carrier }, home);
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The page's side.
+
+// The worker is made from text, as a page opened from disk may not start a
+// worker from a file: the modules' factories and workerMain, as source.
+function startWorker() {
+  const parts = ['var _scriptDir;\n'];
+  for (const name of PROGRAMS) parts.push(`var program_${name} = (${window['program_' + name]});\n`);
+  parts.push(`var pictures = (${window.pictures});\n(${workerMain})(${JSON.stringify(FILE_PROGRAMS)});\n`);
+  const started = new Worker(URL.createObjectURL(new Blob(parts, { type: 'text/javascript' })));
+  started.onmessage = answered;
+  started.onerror = (event) => {
+    event.preventDefault();
+    workerFailed(event.message || 'the worker stopped');
+  };
+  return started;
+}
+
+const waiting = new Map();
+let nextId = 0;
+// A buffer that carries a run's input to the worker and comes back with the
+// result. Handing an array to a worker otherwise copies it into memory that
+// is new each time, and touching new memory costs more than the copy
+// itself; the carrier is new only the first time, or when it grows.
+let carrier = new ArrayBuffer(0);  // null while the worker has it
+let worker = startWorker();
+
+function answered(event) {
+  const { id, result, error } = event.data;
+  if (event.data.carrier) carrier = event.data.carrier;
+  const asked = waiting.get(id);
+  if (!asked) return;
+  waiting.delete(id);
+  if (error) asked.reject(new Error(error));
+  else asked.resolve(result);
+}
+
+// A worker that fails outside a request (out of memory, say) answers no
+// one: every request still waiting fails with its reason, and a new worker
+// takes the next ones.
+function workerFailed(reason) {
+  worker.terminate();
+  for (const { reject } of waiting.values()) reject(new Error(reason));
+  waiting.clear();
+  carrier = new ArrayBuffer(0);
+  worker = startWorker();
+}
+
+function ask(message, transfer = []) {
+  const id = nextId++;
+  return new Promise((resolve, reject) => {
+    waiting.set(id, { resolve, reject });
+    worker.postMessage({ id, ...message }, transfer);
+  });
+}
+
+// Runs a program as at a console: { status, stdout, stderr, outputTxt }.
+// inputTxt and stdin are byte arrays, or inputTxt a File chosen from disk,
+// which goes as it is. Arrays go in the carrier when it is at home.
+window.runProgram = (name, { inputTxt, stdin } = {}) => {
+  if (!PROGRAMS.includes(name)) return Promise.reject(new Error(`no program named ${name}`));
+  if (carrier === null || inputTxt instanceof Blob) return ask({ kind: 'run', name, inputTxt, stdin });
+  const inputLength = inputTxt ? inputTxt.length : -1;
+  const stdinLength = stdin ? stdin.length : -1;
+  const size = Math.max(inputLength, 0) + Math.max(stdinLength, 0);
+  if (carrier.byteLength < size) carrier = new ArrayBuffer(size);
+  const bytes = new Uint8Array(carrier);
+  if (inputTxt) bytes.set(inputTxt, 0);
+  if (stdin) bytes.set(stdin, Math.max(inputLength, 0));
+  const message = { kind: 'run', name, carrier, inputLength, stdinLength };
+  carrier = null;
+  return ask(message, [message.carrier]);
+};
+
+// What a picture shows, from the bindings: `name` is a program's, or one of
+// the SHA-512 views (sha512_rounds, sha512_avalanche), which take `args`.
+window.pictureOf = (name, input, ...args) => ask({ kind: 'picture', name, inputTxt: input, args });
