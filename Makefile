@@ -154,10 +154,11 @@ demo: programs
 bench: build
 	bench/run $(BUILD)/bin
 
-# runProgram in headless chromium against the native programs on 16 MiB.
+# runProgram in headless chromium against the browser's own floor on 16 MiB,
+# and the page's load to its first result; BIG=1 adds a 600 MiB input.txt.
 bench-web: web programs
 	@test -d tests/web/node_modules || (cd tests/web && npm ci --no-audit --no-fund)
-	node bench/web.mjs build-web $(BUILD)/bin
+	node bench/web.mjs build-web $(BUILD)/bin $(if $(BIG),--big)
 
 install: build
 	cmake --install $(BUILD) $(if $(PREFIX),--prefix $(PREFIX))

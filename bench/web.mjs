@@ -1,9 +1,19 @@
-// The page's runProgram against the native program on the same 16 MiB
-// input, in headless chromium: the two are timed in turn (native, page,
-// native, page ...) for N pairs, at least 7, and the median ratio is the
-// figure, with the smallest and largest beside it.
+// The page against the browser's own floor, in headless chromium.
 //
-// Usage: node bench/web.mjs WEB_DIR NATIVE_BIN_DIR [--pairs N]
+// For each case on a 16 MiB input, runProgram and the floor are timed in
+// turn (page, floor, page, floor ...) for N pairs, at least 7: the floor is
+// writing as many bytes as the run wrote into fresh memory in the same
+// worker, which is what any run must at least do in a browser (the native
+// program's time is beside it for a sense of scale). The median ratio is
+// the figure, with the smallest and largest beside it. Then the time from
+// loading the page to its first result.
+//
+// With --big, a 600 MiB input.txt chosen in the Caesar tab as a learner
+// would: how long the page takes to answer at worst while it runs, how long
+// the picture takes after the result, and the browser's peak memory (all
+// its processes) against the input's size.
+//
+// Usage: node bench/web.mjs WEB_DIR NATIVE_BIN_DIR [--pairs N] [--big]
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -14,13 +24,17 @@ import { launchBrowser } from '../tests/web/browser.mjs';
 const args = process.argv.slice(2);
 const at = args.indexOf('--pairs');
 const pairs = at >= 0 ? Number(args.splice(at, 2)[1]) : 7;
+const bigAt = args.indexOf('--big');
+const big = bigAt >= 0 && args.splice(bigAt, 1).length > 0;
 if (!(pairs >= 7)) {
   console.error(`bench/web.mjs: --pairs must be at least 7, not ${pairs}`);
   process.exit(1);
 }
 const [webDir, binDir] = args.map((p) => path.resolve(p));
-const TARGET = 3;
+const TARGET = 1.3;         // runProgram against the floor
+const LOAD_TARGET = 600;    // ms from loading the page to its first result
 const SIZE = 16 << 20;
+const BIG = 600 << 20;
 
 // The same letters on both sides: made here for the native program and in
 // the page for runProgram, by one rule.
@@ -51,15 +65,36 @@ function native(c) {
   return seconds;
 }
 
+const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+const spread = (xs) => `min ${Math.min(...xs).toFixed(2)}, max ${Math.max(...xs).toFixed(2)}`;
+
+// The resident memory of a process and all its descendants, in bytes.
+function treeMemory(root) {
+  const ps = spawnSync('ps', ['-e', '-o', 'pid=,ppid=,rss='], { encoding: 'utf8' }).stdout.trim().split('\n')
+    .map((line) => line.trim().split(/\s+/).map(Number));
+  const inTree = new Set([root]);
+  for (let grew = true; grew;) {
+    grew = false;
+    for (const [pid, ppid] of ps) if (inTree.has(ppid) && !inTree.has(pid)) grew = inTree.add(pid);
+  }
+  return ps.filter(([pid]) => inTree.has(pid)).reduce((sum, [, , rss]) => sum + rss * 1024, 0);
+}
+
 const browser = await launchBrowser();
 let missed = 0;
 try {
   const page = await browser.newPage();
-  await page.goto(`file://${path.join(webDir, 'index.html')}`);
-  await page.evaluate(() => window.firstResults);
-  const firstResult = await page.evaluate(() => window.firstResultAt);
-  console.log(`page load to the first result: ${firstResult.toFixed(0)} ms (target 1000)`);
-  if (firstResult > 1000) missed += 1;
+  const loads = [];
+  for (let k = 0; k < 7; k++) {
+    await page.goto('about:blank');
+    await page.goto(`file://${path.join(webDir, 'index.html')}`);
+    await page.evaluate(() => window.firstResults);
+    loads.push(await page.evaluate(() => window.firstResultAt));
+  }
+  const load = median(loads);
+  console.log(`page load to the first result: median ${load.toFixed(0)} ms of 7 loads (${Math.min(...loads).toFixed(0)}–${Math.max(...loads).toFixed(0)}; target ${LOAD_TARGET})` +
+    (load <= LOAD_TARGET ? '  ok' : '  OVER TARGET'));
+  if (load > LOAD_TARGET) missed += 1;
 
   await page.evaluate(`window.letter = ${letter}; window.SIZE = ${SIZE};`);
   for (const c of CASES) {
@@ -70,26 +105,68 @@ try {
       bytes.set(tail, window.SIZE);
       window.benchInput = c.inputTxt !== undefined ? { inputTxt: bytes } : { stdin: bytes };
     }, c);
-    const ratios = [], ours = [], theirs = [];
+    const ratios = [], ours = [], floors = [], natives = [];
     for (let k = 0; k < pairs; k++) {
-      const nativeSeconds = native(c);
-      const webSeconds = await page.evaluate(async (name) => {
+      const { run, written } = await page.evaluate(async (name) => {
         const started = performance.now();
         const result = await window.runProgram(name, window.benchInput);
         if (result.status !== 0) throw new Error(`${name} failed in the page`);
-        return (performance.now() - started) / 1000;
+        const run = (performance.now() - started) / 1000;
+        return { run, written: result.stdout.length + result.stderr.length + (result.outputTxt ? result.outputTxt.length : 0) };
       }, c.name);
-      ratios.push(webSeconds / nativeSeconds);
-      ours.push(webSeconds);
-      theirs.push(nativeSeconds);
+      const floor = await page.evaluate(async (size) => {
+        const started = performance.now();
+        await window.floorOf(size);
+        return (performance.now() - started) / 1000;
+      }, written);
+      ratios.push(run / floor);
+      ours.push(run);
+      floors.push(floor);
+      natives.push(native(c));
     }
-    const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
     const ratio = median(ratios);
     const verdict = ratio <= TARGET;
     if (!verdict) missed += 1;
-    console.log(`${c.name.padEnd(10)} page ${median(ours).toFixed(3)}s vs native ${median(theirs).toFixed(3)}s  ` +
-      `ratio ${ratio.toFixed(2)} (min ${Math.min(...ratios).toFixed(2)}, max ${Math.max(...ratios).toFixed(2)}; ` +
-      `target ${TARGET})${verdict ? '  ok' : '  OVER TARGET'}`);
+    console.log(`${c.name.padEnd(10)} page ${median(ours).toFixed(3)}s vs floor ${median(floors).toFixed(3)}s: ` +
+      `ratio ${ratio.toFixed(2)} (${spread(ratios)}; target ${TARGET})${verdict ? '  ok' : '  OVER TARGET'}; native ${median(natives).toFixed(3)}s`);
+  }
+
+  if (big) {
+    const file = path.join(scratch, 'input.txt');
+    const out = fs.openSync(file, 'w');
+    for (let written = 0; written < BIG; written += SIZE) fs.writeSync(out, text);
+    fs.writeSync(out, '\n5\n');
+    fs.closeSync(out);
+    const pid = browser.process().pid;
+    let peak = treeMemory(pid);
+    const sampler = setInterval(() => {
+      peak = Math.max(peak, treeMemory(pid));
+    }, 100);
+    await page.goto('about:blank');
+    await page.goto(`file://${path.join(webDir, 'index.html')}`);
+    await page.evaluate(() => window.firstResults);
+    const before = treeMemory(pid);
+    const started = Date.now();
+    await (await page.$('#caesar-file')).uploadFile(file);
+    let slowest = 0, resultAt = 0;
+    for (;;) {
+      const asked = Date.now();
+      const state = await page.evaluate(() => [document.querySelector('#panel-caesar .status').textContent,
+        document.querySelector('#panel-caesar .picture').textContent]);
+      slowest = Math.max(slowest, Date.now() - asked);
+      if (!resultAt && /Exit status/.test(state[0])) resultAt = Date.now();
+      if (resultAt && !/Drawing/.test(state[1])) break;
+      await new Promise((resolve) => setTimeout(resolve, 20));
+    }
+    const pictureAfter = Date.now() - resultAt;
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    clearInterval(sampler);
+    const times = (peak / (BIG + 3)).toFixed(1);
+    console.log(`600 MiB input.txt: result after ${((resultAt - started) / 1000).toFixed(1)} s; the page answered within ${slowest} ms ` +
+      `throughout (target 100)${slowest <= 100 ? '  ok' : '  OVER TARGET'}; the picture ${pictureAfter} ms after the result (target 1000)` +
+      `${pictureAfter <= 1000 ? '  ok' : '  OVER TARGET'}; the browser's peak memory ${(peak / 2 ** 30).toFixed(2)} GiB, ${times}x the input ` +
+      `(target 6; ${(before / 2 ** 30).toFixed(2)} GiB before)${peak <= 6 * BIG ? '  ok' : '  OVER TARGET'}`);
+    missed += (slowest > 100) + (pictureAfter > 1000) + (peak > 6 * BIG);
   }
 } finally {
   await browser.close();

@@ -30,6 +30,10 @@ struct Candidate {
 // Called now and then from the thread that started the search.
 using Progress = std::function<void(std::uint64_t steps, double best)>;
 
+// The cipher text in what was given: the rest of a "Cipher text is: " line
+// (an output.txt of the programs), or the whole input less one final line end.
+std::string cipher_text(std::string input);
+
 // Refuses a text with fewer letters than an attack needs to rank its keys.
 void need_letters(std::string_view cipher, std::size_t least, std::string_view cipher_name);
 
@@ -55,13 +59,18 @@ Candidate railfence_key(std::string_view cipher, std::string_view key);
 // Playfair: simulated annealing over key squares, restarted (each restart
 // from its own random start, made from seed) until the best square has
 // been found twice or `restarts` have run; on `threads` threads at once.
-// The result does not depend on the number of threads.
+// The result does not depend on the number of threads; with none, the
+// restarts run one after another in the calling thread (a browser's worker
+// has no threads), which reports progress after each.
 struct PlayfairSearch {
   std::uint64_t seed = 1;
   unsigned threads = 1;
   unsigned restarts = 40;
   int changes_per_round = 2'000;  // 100 rounds a restart
   Progress progress;
+  // Each time a restart beats the best so far: its square (as the key) and
+  // what it gives. Called from the thread that started the search.
+  std::function<void(const Candidate &)> improved;
 };
 std::vector<Candidate> playfair(std::string_view cipher, const PlayfairSearch &search);
 Candidate playfair_key(std::string_view cipher, std::string_view key);

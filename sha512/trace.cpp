@@ -16,9 +16,12 @@ std::array<Word, 16> padded_block(std::string_view message, std::size_t index) {
   for (std::size_t k = 0; k < 128; ++k) {
     const std::size_t at = 128 * index + k;
     unsigned char byte = 0;
-    if (at < n) byte = static_cast<unsigned char>(message[at]);
-    else if (at == n) byte = 0x80;
-    else if (at >= total - 8) byte = static_cast<unsigned char>((Word{n} * 8) >> (8 * (total - 1 - at)));
+    if (at < n)
+      byte = static_cast<unsigned char>(message[at]);
+    else if (at == n)
+      byte = 0x80;
+    else if (at >= total - 8)
+      byte = static_cast<unsigned char>((Word{n} * 8) >> (8 * (total - 1 - at)));
     words[k / 8] = words[k / 8] << 8 | byte;
   }
   return words;
@@ -33,7 +36,8 @@ Block trace_block(std::string_view message, std::size_t index) {
   const Word *K = engine.RoundConstants.data();
   Block block;
   Engine::InitialState(block.before.data());
-  for (std::size_t b = 0; b < index; ++b) Engine::ProcessBlockPortable(padded_block(message, b).data(), block.before.data(), K);
+  for (std::size_t b = 0; b < index; ++b)
+    Engine::ProcessBlockPortable(padded_block(message, b).data(), block.before.data(), K);
 
   // The schedule and the rounds as the standard writes them.
   const std::array<Word, 16> words = padded_block(message, index);

@@ -132,7 +132,8 @@ TEST(PlayfairAttack, KnownKeyGivesTheProgramsDecryption) {
 }
 
 // A long text, so that a short search finds the square; the same seed gives
-// the same answer on one thread and on two.
+// the same answer on one thread, on two, and in the calling thread (as in a
+// browser), where each better square is reported as it is found.
 TEST(PlayfairAttack, FindsTheSquareTheSameOnAnyThreads) {
   playfair::Prepared p = playfair::prepare(Text(stripped(tale, 400)));
   const std::string expected = attack::drop_plain_fillers(p.text.view());
@@ -146,13 +147,25 @@ TEST(PlayfairAttack, FindsTheSquareTheSameOnAnyThreads) {
   const auto one = attack::playfair(p.text.view(), search);
   search.threads = 2;
   const auto two = attack::playfair(p.text.view(), search);
+  search.threads = 0;
+  std::vector<attack::Candidate> improved;
+  int reports = 0;
+  search.improved = [&](const attack::Candidate &c) { improved.push_back(c); };
+  search.progress = [&](std::uint64_t, double) { ++reports; };
+  const auto here = attack::playfair(p.text.view(), search);
   ASSERT_FALSE(one.empty());
   EXPECT_EQ(one[0].text, expected);
-  ASSERT_EQ(one.size(), two.size());
-  for (std::size_t k = 0; k < one.size(); ++k) {
-    EXPECT_EQ(one[k].key, two[k].key);
-    EXPECT_EQ(one[k].text, two[k].text);
+  for (const auto &other : {two, here}) {
+    ASSERT_EQ(one.size(), other.size());
+    for (std::size_t k = 0; k < one.size(); ++k) {
+      EXPECT_EQ(one[k].key, other[k].key);
+      EXPECT_EQ(one[k].text, other[k].text);
+    }
   }
+  ASSERT_FALSE(improved.empty());
+  EXPECT_EQ(improved.back().key, one[0].key);
+  for (std::size_t k = 1; k < improved.size(); ++k) EXPECT_GT(improved[k].score, improved[k - 1].score);
+  EXPECT_GT(reports, 0);
 }
 
 TEST(Attacks, RefuseWhatTheyCannotRank) {

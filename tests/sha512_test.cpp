@@ -148,9 +148,8 @@ TEST(Sha512Trace, LastBlockLeavesTheDigest) {
 // The first round of "abc", as the standard's worked example prints it.
 TEST(Sha512Trace, FirstRoundOfAbc) {
   const sha512_trace::Block block = sha512_trace::trace_block("abc", 0);
-  const sha512_trace::State expected = {0xf6afceb8bcfcddf5, 0x6a09e667f3bcc908, 0xbb67ae8584caa73b,
-                                        0x3c6ef372fe94f82b, 0x58cb02347ab51f91, 0x510e527fade682d1,
-                                        0x9b05688c2b3e6c1f, 0x1f83d9abfb41bd6b};
+  const sha512_trace::State expected = {0xf6afceb8bcfcddf5, 0x6a09e667f3bcc908, 0xbb67ae8584caa73b, 0x3c6ef372fe94f82b,
+                                        0x58cb02347ab51f91, 0x510e527fade682d1, 0x9b05688c2b3e6c1f, 0x1f83d9abfb41bd6b};
   EXPECT_EQ(block.working[1], expected);
   EXPECT_EQ(block.schedule[0], 0x6162638000000000U);
   EXPECT_EQ(block.schedule[15], 24U);

@@ -23,6 +23,7 @@ const SECTIONS = {
     ],
     failedNote: (p) => `the program went on with key ${p.key}, so it holds an encryption with that key, not with the key you typed.`,
     copy: { label: 'Copy the cipher text', label2: 'Cipher text is: ' },
+    breakable: true,
   },
   vigenere: {
     title: 'Vigenère',
@@ -34,6 +35,7 @@ const SECTIONS = {
     ],
     failedNote: () => 'the program stopped after writing the text and the key, so it holds no cipher text.',
     copy: { label: 'Copy the cipher text', label2: 'Cipher text is: ' },
+    breakable: true,
   },
   railfence: {
     title: 'Rail fence',
@@ -45,6 +47,7 @@ const SECTIONS = {
     ],
     failedNote: () => 'the program stopped after writing the text and the key, so it holds no cipher text.',
     copy: { label: 'Copy the cipher text', label2: 'Cipher text is: ' },
+    breakable: true,
   },
   playfair: {
     title: 'Playfair',
@@ -56,6 +59,7 @@ const SECTIONS = {
     ],
     failedNote: () => 'the program went on with a square of the alphabet alone, so it holds an encryption with no key.',
     copy: { label: 'Copy the cipher text', label2: 'Cipher text is: ' },
+    breakable: true,
   },
   playfair_enc: {
     title: 'Playfair encryptor',
@@ -93,6 +97,7 @@ const SECTIONS = {
         explain: 'The primitive root is a number whose powers modulo the prime give every number from 1 to the prime less one, such as 5 for 23.' },
     ],
     stdin: (v) => `${v.a} ${v.b}\n${v.p} ${v.g}\n`,
+    breakable: true,
   },
 };
 
@@ -178,7 +183,7 @@ function say(field, programLine, sentence) {
 function makeSection(name, onChange) {
   const config = SECTIONS[name];
   const fileDriven = !config.stdin;
-  const section = { name, config, fileDriven, fields: {}, chosenFile: null, lastOutput: null, generation: 0, state: {} };
+  const section = { name, config, fileDriven, fields: {}, chosenFile: null, lastOutput: null, generation: 0, state: {}, afterRun: [] };
   const form = element('form', { class: 'fields', 'aria-label': `${config.title} input`, novalidate: '' });
 
   for (const field of config.fields) {
@@ -352,7 +357,10 @@ function makeSection(name, onChange) {
       const into = element('div');
       const ready = DRAW[name](drawn, into, section.state, input.inputTxt || input.stdin);
       await ready;
-      if (current()) picture.replaceChildren(...into.childNodes);
+      if (current()) {
+        picture.replaceChildren(...into.childNodes);
+        for (const then of section.afterRun) then({ cipher: copyText, picture: drawn });
+      }
     } catch (error) {
       if (current()) noPicture(`No picture: ${error.message}`);
     } finally {
@@ -384,6 +392,7 @@ function makeSection(name, onChange) {
   copy.addEventListener('click', async () => {
     copied.textContent = (await copyToClipboard(section.copyText)) ? 'Copied.' : 'The browser did not allow copying.';
   });
+  if (config.breakable) panel.append(breakPanel(section));
   section.panel = panel;
   section.title = config.title;
   return section;

@@ -102,6 +102,14 @@ function workerMain(filePrograms) {
     return pictureModule[name](bytes, ...args);
   }
 
+  // What no run can beat, for the benchmark: as many bytes as a run wrote,
+  // written into fresh memory here and handed back as a run's are.
+  function floor(size) {
+    const bytes = new Uint8Array(size);
+    bytes.fill(0x41);
+    return { bytes };
+  }
+
   // One request at a time: runs share the memory.
   let queue = Promise.resolve();
   self.onmessage = (event) => {
@@ -120,9 +128,11 @@ function workerMain(filePrograms) {
       let result;
       if (kind === 'run') result = await run(name, await bytesOf(inputTxt), await bytesOf(stdin));
       else if (kind === 'picture') result = await picture(name, inputTxt || stdin || new Uint8Array(0), args || []);
+      else if (kind === 'floor') result = floor(args[0]);
       else throw new Error(`no request of kind ${kind}`);
       // A run's bytes are handed over, not copied: output.txt may be large.
-      const moved = kind === 'run' ? [result.stdout, result.stderr, result.outputTxt].filter(Boolean).map((b) => b.buffer) : [];
+      const moved = kind === 'run' ? [result.stdout, result.stderr, result.outputTxt].filter(Boolean).map((b) => b.buffer) :
+        kind === 'floor' ? [result.bytes.buffer] : [];
       self.postMessage({ id, result, carrier }, moved.concat(home));
     } catch (error) {
       self.postMessage({ id, error: String((error && error.message) || error), carrier }, home);
@@ -203,6 +213,10 @@ window.runProgram = (name, { inputTxt, stdin } = {}) => {
   carrier = null;
   return ask(message, [message.carrier]);
 };
+
+// The browser's own floor for a run that wrote `size` bytes (for the
+// benchmark): the same bytes written into fresh memory in the same worker.
+window.floorOf = (size) => ask({ kind: 'floor', args: [size] });
 
 // What a picture shows, from the bindings: `name` is a program's, or one of
 // the SHA-512 views (sha512_rounds, sha512_avalanche), which take `args`.

@@ -214,6 +214,7 @@ async function testIn(browserName) {
     await whatLearnersExpect(page, you);
     await sha512AtWork(page, you);
     await accessible(page, browserName);
+    await breakPanels(page, you, browserName);
     await bigInput(page);
     for (const problem of problems) check(problem, false);
   } finally {
@@ -513,6 +514,79 @@ async function accessible(page, browserName) {
   console.log(`${browserName}: axe-core violations: ${table.join(', ')}`);
 }
 
+// The "Break it" panels give what codebreaker gives at the console for the
+// same cipher text (and the same seed), from the last run's cipher text.
+const PROSE = 'the harbour was quiet before dawn and the fishermen walked down to their boats carrying nets ' +
+  'and baskets of bread while the gulls circled above the grey water and called to one another the oldest ' +
+  'of the men said that a storm was coming from the west because the wind had turned in the night and the ' +
+  'clouds were low over the hills so the young ones laughed at him but they tied the boats twice and ' +
+  'brought the sails in early and when the rain came at noon every boat was safe in the harbour';
+function nativeBreak(args, input) {
+  const run = spawnSync(path.join(binDir, 'codebreaker'), args, { input });
+  return { status: run.status, final: run.stdout.toString('latin1').split('\n').slice(-3, -1).join('\n') };
+}
+
+async function breakPanels(page, you, browserName) {
+  const cases = [['caesar', '11'], ['vigenere', 'lantern'], ['railfence', '6'], ['playfair', 'harbour']];
+  for (const [name, key] of cases) {
+    await freshPage(page);
+    await you.tab(name);
+    await you.type(`${name}-text`, PROSE);
+    await you.type(`${name}-key`, key);
+    await you.run(name);
+    const started = Date.now();
+    await page.click(`#panel-${name} .break .actions button`);
+    await page.waitForFunction((n) => /^(Done|codebreaker|Stopped)/.test(document.querySelector(`#panel-${n} .break .status`).textContent), { timeout: 120000 }, name);
+    const seconds = (Date.now() - started) / 1000;
+    const shownFinal = await page.$eval(`#panel-${name} .break .final`, (e) => e.textContent).catch(() => '(no answer)');
+    const outputTxt = await page.evaluate((n) => [...window.sections[n].lastOutput], name);
+    const native = nativeBreak([name], Buffer.from(outputTxt));
+    check(`break ${name}: the panel gives what codebreaker gives`, native.status === 0 && shownFinal === shown(Buffer.from(native.final, 'latin1')), `${JSON.stringify(shownFinal)} vs ${JSON.stringify(native.final)}`);
+    check(`break ${name}: the key found`, shownFinal.startsWith(`key: ${name === 'playfair' ? '' : key}`), shownFinal);
+    const charts = await page.$$eval(`#panel-${name} .break .chart, #panel-${name} .break .square`, (cs) => cs.length);
+    check(`break ${name}: what the attack saw is drawn`, charts > 0);
+    console.log(`${browserName}: break ${name} in ${seconds.toFixed(1)} s`);
+    await page.screenshot({ path: path.join(webDir, `screenshot-${browserName}-break-${name}.png`), fullPage: true });
+  }
+
+  // A cipher text codebreaker refuses: its line, as at the console.
+  await freshPage(page);
+  await page.$eval('#caesar-break-text', (e) => {
+    e.value = 'xyz 123';
+    e.dispatchEvent(new Event('input', { bubbles: true }));
+  });
+  await page.click('#panel-caesar .break .actions button');
+  await page.waitForFunction(() => /codebreaker refused/.test(document.querySelector('#panel-caesar .break .status').textContent));
+  const refused = await page.$eval('#panel-caesar .break .error', (e) => e.textContent);
+  const nativeRefusal = spawnSync(path.join(binDir, 'codebreaker'), ['caesar'], { input: 'xyz 123' }).stderr.toString().trim();
+  check('break: a refusal in codebreaker\'s own words', refused === nativeRefusal, `${refused} vs ${nativeRefusal}`);
+
+  // A long search shows its progress and stops when asked.
+  await you.tab('playfair');
+  await page.$eval('#playfair-break-text', (e) => {
+    e.value = 'qmnvrlkaeyhdtcbsofoxiprwgkqvzuynmflahsetgrpckdwbxvlqeymunrtahfgdiskzocxpwbvlmqenayrsuhtfkgdoci';
+    e.dispatchEvent(new Event('input', { bubbles: true }));
+  });
+  await page.click('#panel-playfair .break .actions button');
+  await page.waitForFunction(() => /^Searching/.test(document.querySelector('#panel-playfair .break .status').textContent), { timeout: 30000 })
+    .catch(() => null);
+  const searching = await page.$eval('#panel-playfair .break .status', (e) => e.textContent);
+  await page.click('#panel-playfair .break .actions button:nth-child(2)');
+  await page.waitForFunction(() => /^(Stopped|Done)/.test(document.querySelector('#panel-playfair .break .status').textContent));
+  const stopped = await page.$eval('#panel-playfair .break .status', (e) => e.textContent);
+  check('break playfair: progress while it searches', /^Searching: [0-9,]+ steps, best score -?[0-9.]+/.test(searching), searching);
+  check('break playfair: Stop stops it', /^Stopped: the search was stopped/.test(stopped), stopped);
+
+  // Diffie-Hellman: the private number from the last run's public numbers.
+  await you.tab('dh_exchange');
+  await page.click('#panel-dh_exchange .break .actions button');
+  await page.waitForFunction(() => /^Done/.test(document.querySelector('#panel-dh_exchange .break .status').textContent));
+  const dh = await page.$eval('#panel-dh_exchange .break .final', (e) => e.textContent);
+  const nativeDh = nativeBreak(['dh', '23', '5', '8', '19'], '');
+  check('break dh: the panel gives what codebreaker gives', dh === nativeDh.final, `${dh} vs ${nativeDh.final}`);
+  await page.screenshot({ path: path.join(webDir, `screenshot-${browserName}-break-dh_exchange.png`), fullPage: true });
+}
+
 // A 16 MiB input.txt chosen from disk runs in the worker; the page answers meanwhile.
 async function bigInput(page) {
   await freshPage(page);
@@ -543,7 +617,8 @@ async function bigInput(page) {
 for (const browserName of browsers) await testIn(browserName);
 
 const scripts = fs.readFileSync(path.join(webDir, 'index.html'), 'utf8').match(/(src|href)="[^"]+"/g).map((m) => m.split('"')[1]);
-const size = ['index.html', ...scripts].reduce((sum, f) => sum + fs.statSync(path.join(webDir, f)).size, 0);
+const modules = fs.readdirSync(path.join(webDir, 'bin')).filter((f) => f.endsWith('.js')).map((f) => `bin/${f}`);
+const size = ['index.html', ...new Set([...scripts, ...modules])].reduce((sum, f) => sum + fs.statSync(path.join(webDir, f)).size, 0);
 console.log(`the page's files: ${(size / 1e6).toFixed(2)} MB`);
 current = 'page';
 check('the page is at most 1.5 MB', size <= 1.5e6, `${size} bytes`);

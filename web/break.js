@@ -1,0 +1,338 @@
+// The "Break it" panels: codebreaker's attacks (its C++, in a worker of
+// their own) on the last run's cipher text or a pasted one, with what each
+// attack saw drawn beside its answer. A long search shows its progress and
+// can be stopped. Nothing here attacks; this file moves bytes and draws.
+'use strict';
+
+// ---------------------------------------------------------------------------
+// The breaker's worker, made from text like the programs' worker.
+
+function breakerMain() {
+  let module = null;
+  self.onmessage = async ({ data: { id, kind, name, input, top, key, withKey, seed, numbers } }) => {
+    try {
+      if (!module) module = await self.breaker();
+      let result;
+      if (kind === 'exchange') result = module.breakExchange(...numbers);
+      else if (name === 'playfair' && !withKey) {
+        result = module.breakPlayfair(input, seed, top,
+          (steps, best) => self.postMessage({ id, progress: { steps, best } }),
+          (candidate) => self.postMessage({ id, improved: candidate }));
+      } else result = module.breakCipher(name, input, top, key || '', Boolean(withKey));
+      self.postMessage({ id, result });
+    } catch (error) {
+      self.postMessage({ id, error: String((error && error.message) || error) });
+    }
+  };
+}
+
+const breaking = { worker: null, waiting: new Map(), nextId: 0 };
+
+function startBreaker() {
+  const source = `var _scriptDir;\nvar breaker = (${window.breaker});\n(${breakerMain})();\n`;
+  breaking.worker = new Worker(URL.createObjectURL(new Blob([source], { type: 'text/javascript' })));
+  breaking.worker.onmessage = ({ data }) => {
+    const asked = breaking.waiting.get(data.id);
+    if (!asked) return;
+    if (data.progress) asked.onProgress(data.progress);
+    else if (data.improved) asked.onImproved(data.improved);
+    else {
+      breaking.waiting.delete(data.id);
+      if (data.error) asked.reject(new Error(data.error));
+      else asked.resolve(data.result);
+    }
+  };
+  breaking.worker.onerror = (event) => {
+    event.preventDefault();
+    stopBreaking(event.message || 'the worker stopped');
+  };
+}
+
+// Stops every search at once: the worker goes, with what it was doing.
+function stopBreaking(reason) {
+  if (breaking.worker) breaking.worker.terminate();
+  for (const { reject } of breaking.waiting.values()) reject(new Error(reason));
+  breaking.waiting.clear();
+  startBreaker();
+}
+
+// The attacks' module is loaded on the first "Break it", so that the page
+// comes up without it.
+let breakerLoaded = null;
+function loadBreaker() {
+  breakerLoaded = breakerLoaded || new Promise((resolve, reject) => {
+    const script = element('script', { src: 'bin/breaker.js' });
+    script.onload = resolve;
+    script.onerror = () => reject(new Error('bin/breaker.js could not be loaded'));
+    document.head.append(script);
+  });
+  return breakerLoaded;
+}
+
+// Asks codebreaker: { kind: 'cipher', name, input, top, key, withKey, seed }
+// or { kind: 'exchange', numbers: [p, g, A, B] as digit strings }.
+window.breakWith = async (request, onProgress = () => {}, onImproved = () => {}) => {
+  await loadBreaker();
+  if (!breaking.worker) startBreaker();
+  const id = breaking.nextId++;
+  return new Promise((resolve, reject) => {
+    breaking.waiting.set(id, { resolve, reject, onProgress, onImproved });
+    breaking.worker.postMessage({ id, ...request });
+  });
+};
+
+// ---------------------------------------------------------------------------
+// Charts: columns for a few values, a line for many. Sizes go through the
+// style object, never through markup.
+
+const SVG = 'http://www.w3.org/2000/svg';
+function svg(tag, attributes = {}, ...children) {
+  const node = document.createElementNS(SVG, tag);
+  for (const [key, value] of Object.entries(attributes)) node.setAttribute(key, String(value));
+  for (const child of children) node.append(child);
+  return node;
+}
+
+// Columns for each label: one bar a series, heights from the smallest to
+// the largest value of all series; the marked label stands out.
+function columnChart({ caption, labels, series, marked = -1 }) {
+  const all = series.flatMap((s) => s.values);
+  const low = Math.min(0, ...all), high = Math.max(...all);
+  const grid = element('div', { class: 'columns', role: 'img' });
+  grid.style.gridTemplateColumns = `repeat(${labels.length}, minmax(0, 1fr))`;
+  labels.forEach((label, k) => {
+    const column = element('div', { class: k === marked ? 'column marked' : 'column' });
+    const bars = element('div', { class: 'bars' });
+    for (const s of series) {
+      const bar = element('span', { class: `bar ${s.className}` });
+      bar.style.height = `${Math.max(2, (100 * (s.values[k] - low)) / (high - low || 1))}%`;
+      bar.title = `${label}: ${s.name} ${s.format ? s.format(s.values[k]) : s.values[k]}`;
+      bars.append(bar);
+    }
+    column.append(bars, element('span', { class: 'label', text: label }));
+    grid.append(column);
+  });
+  const described = series.map((s) => `${s.name}: ` + labels.map((l, k) => `${l} ${s.format ? s.format(s.values[k]) : s.values[k]}`).join(', ')).join('; ');
+  grid.setAttribute('aria-label', `${caption}. ${described}`);
+  const legend = series.length > 1 || marked >= 0 ? element('p', { class: 'legend' },
+    ...series.map((s) => element('span', {}, element('span', { class: `swatch ${s.className}` }), ` ${s.name} `)),
+    ...(marked >= 0 ? [element('span', {}, element('span', { class: 'swatch marked' }), ' the answer')] : [])) : '';
+  return element('figure', { class: 'chart' }, element('figcaption', { text: caption }), grid, legend);
+}
+
+// A line through many points, [x, y], on a box that scales to its width;
+// the marked point (if any) circled.
+function lineChart({ caption, points, marked = null, xName, yName, yFormat = (y) => y.toFixed(2) }) {
+  const width = 600, height = 220, left = 60, bottom = 30, top = 10, right = 10;
+  const xs = points.map((p) => p[0]), ys = points.map((p) => p[1]);
+  const x0 = Math.min(...xs), x1 = Math.max(...xs), y0 = Math.min(...ys), y1 = Math.max(...ys);
+  const x = (v) => left + ((v - x0) / (x1 - x0 || 1)) * (width - left - right);
+  const y = (v) => height - bottom - ((v - y0) / (y1 - y0 || 1)) * (height - bottom - top);
+  const picture = svg('svg', { viewBox: `0 0 ${width} ${height}`, class: 'line-chart', role: 'img' },
+    svg('line', { x1: left, y1: height - bottom, x2: width - right, y2: height - bottom, class: 'axis' }),
+    svg('line', { x1: left, y1: top, x2: left, y2: height - bottom, class: 'axis' }),
+    svg('polyline', { points: points.map((p) => `${x(p[0]).toFixed(1)},${y(p[1]).toFixed(1)}`).join(' '), class: 'line' }));
+  const text = (tx, ty, content, anchor) => {
+    const t = svg('text', { x: tx, y: ty, 'text-anchor': anchor });
+    t.textContent = content;
+    return t;
+  };
+  picture.append(text(left - 4, y(y1) + 4, yFormat(y1), 'end'), text(left - 4, y(y0), yFormat(y0), 'end'),
+    text(left, height - 8, String(x0), 'start'), text(width - right, height - 8, String(x1), 'end'));
+  if (marked) picture.append(svg('circle', { cx: x(marked[0]), cy: y(marked[1]), r: 6, class: 'marked' }));
+  picture.setAttribute('aria-label', `${caption}: ${yName} against ${xName}, from ${x0} to ${x1}` +
+    (marked ? `; the answer at ${marked[0]}, ${yFormat(marked[1])}` : ''));
+  return element('figure', { class: 'chart' }, element('figcaption', { text: caption }), picture,
+    element('p', { class: 'note', text: `across: ${xName}; up: ${yName}` }));
+}
+
+const LETTERS = 'abcdefghijklmnopqrstuvwxyz'.split('');
+
+// What each attack saw.
+const BREAK_DRAW = {
+  caesar(r) {
+    const total = r.counts.reduce((a, b) => a + b, 0) || 1;
+    const best = Number(r.key);
+    return [
+      columnChart({ caption: 'The cipher text\'s letters beside English\'s', labels: LETTERS, series: [
+        { name: 'cipher text', className: 'ours', values: r.counts.map((c) => c / total), format: (v) => `${(100 * v).toFixed(1)} %` },
+        { name: 'English', className: 'english', values: r.english, format: (v) => `${(100 * v).toFixed(1)} %` }] }),
+      columnChart({ caption: 'How English each key reads (the score of every shift)', labels: r.scores.map((_, k) => String(k)),
+        series: [{ name: 'score', className: 'ours', values: r.scores, format: (v) => v.toFixed(2) }], marked: best }),
+    ];
+  },
+  vigenere(r) {
+    const charts = [columnChart({ caption: 'Index of coincidence of each key length\'s columns (English: about 0.066)',
+      labels: r.coincidence.map((_, k) => String(k + 1)),
+      series: [{ name: 'index of coincidence', className: 'ours', values: r.coincidence, format: (v) => v.toFixed(3) }],
+      marked: r.key.length - 1 })];
+    charts.push(element('p', { text: r.kasiski.length ? `Kasiski's repeated sequences point to key lengths ${r.kasiski.slice(0, 6).join(', ')}.` :
+      'No sequence repeats, so Kasiski\'s test has nothing to say.' }));
+    r.columns.forEach((counts, k) => {
+      const letter = r.key[k];
+      charts.push(columnChart({ caption: `Column ${k + 1}: key letter ${letter}, a shift of ${LETTERS.indexOf(letter.toLowerCase())}, so English's commonest letter e lands on the marked letter`,
+        labels: LETTERS, series: [{ name: 'letters', className: 'ours', values: counts }],
+        marked: (LETTERS.indexOf(letter.toLowerCase()) + 4) % 26 }));
+    });
+    return charts;
+  },
+  railfence(r) {
+    const best = r.scores.find((p) => String(p[0]) === r.key);
+    return [lineChart({ caption: 'How English each number of rails reads', points: r.scores, marked: best,
+      xName: 'rails', yName: 'score' })];
+  },
+};
+
+// ---------------------------------------------------------------------------
+// A panel.
+
+function breakPanel(section) {
+  const name = section.name;
+  const isExchange = name === 'dh_exchange';
+  const id = (what) => `${name}-break-${what}`;
+  const panel = element('section', { class: 'break', 'aria-labelledby': id('title') },
+    element('h3', { id: id('title'), text: 'Break it' }));
+  const status = element('p', { class: 'status', role: 'status' });
+  const error = element('div', { class: 'error', role: 'alert' });
+  const answer = element('div', { class: 'answer' });
+  const drawing = element('div', { class: 'break-pictures' });
+  const start = element('button', { type: 'button', text: 'Break it' });
+  const stop = element('button', { type: 'button', class: 'secondary', text: 'Stop' });
+  stop.hidden = true;
+
+  let inputs;
+  if (isExchange) {
+    panel.append(element('p', { text: 'codebreaker finds a private number from the public numbers alone (Pohlig-Hellman, baby-step giant-step or Pollard\'s rho), and the secret from it.' }));
+    inputs = {};
+    const row = element('div', { class: 'numbers' });
+    for (const [field, label] of [['p', 'Prime'], ['g', 'Primitive root'], ['A', 'A sends'], ['B', 'B sends']]) {
+      inputs[field] = element('input', { id: id(field), type: 'text', inputmode: 'numeric', spellcheck: 'false', autocomplete: 'off' });
+      row.append(element('div', { class: 'field' }, element('label', { for: id(field), text: label }), inputs[field]));
+    }
+    panel.append(row);
+  } else {
+    panel.append(element('p', { text: `codebreaker ranks the keys by how English each decryption reads and gives the best, as the program itself would decrypt it.` }));
+    inputs = { text: element('textarea', { id: id('text'), rows: '3', spellcheck: 'false' }) };
+    panel.append(element('div', { class: 'field' }, element('label', { for: id('text'), text: 'Cipher text (the last run\'s, or paste one)' }), inputs.text));
+  }
+  const useLast = element('button', { type: 'button', class: 'secondary', text: 'Use the last run\'s' });
+  panel.append(element('div', { class: 'actions' }, start, stop, useLast), status, error, answer, drawing);
+
+  // The last run's cipher text (or numbers) fills the fields until the
+  // learner types there.
+  let last = null, edited = false, lastBytes = null;
+  const fill = () => {
+    if (!last) return;
+    if (isExchange) for (const [k, v] of Object.entries(last)) inputs[k].value = String(v);
+    else inputs.text.value = decoder.decode(last);
+    lastBytes = last;
+    edited = false;
+  };
+  for (const input of Object.values(inputs)) input.addEventListener('input', () => {
+    edited = true;
+  });
+  useLast.addEventListener('click', fill);
+  section.afterRun.push(({ cipher, picture }) => {
+    last = isExchange ? (picture && picture.publicA !== undefined ? { p: picture.p, g: picture.g, A: picture.publicA, B: picture.publicB } : null) : cipher;
+    if (!edited) fill();
+  });
+
+  const cipherBytes = () => (lastBytes && !edited && !isExchange ? lastBytes : encoder.encode(inputs.text.value));
+
+  start.addEventListener('click', async () => {
+    error.replaceChildren();
+    answer.replaceChildren();
+    drawing.replaceChildren();
+    start.disabled = true;
+    stop.hidden = false;
+    status.className = 'status';
+    status.textContent = 'Breaking…';
+    const began = performance.now();
+    const took = () => `${((performance.now() - began) / 1000).toFixed(1)} s`;
+    try {
+      let result;
+      if (isExchange) {
+        const numbers = ['p', 'g', 'A', 'B'].map((k) => inputs[k].value.trim());
+        const wrong = numbers.findIndex((n) => !/^[0-9]{1,19}$/.test(n));
+        if (wrong >= 0) throw Object.assign(new Error(`Type a whole number from 0 up in each field (the ${['prime', 'root', 'number A sends', 'number B sends'][wrong]} is not one).`), { page: true });
+        result = await window.breakWith({ kind: 'exchange', numbers });
+      } else if (name === 'playfair') {
+        const progress = [];
+        const chart = element('div');
+        const best = element('div', { class: 'improving', 'aria-live': 'polite' });
+        drawing.append(chart, best);
+        result = await window.breakWith({ kind: 'cipher', name, input: cipherBytes(), top: 5, seed: 1 },
+          ({ steps, best: score }) => {
+            status.textContent = `Searching: ${steps.toLocaleString('en')} steps, best score ${score.toFixed(2)}, ${took()}`;
+            progress.push([Number(((performance.now() - began) / 1000).toFixed(2)), score]);
+            if (progress.length > 1) chart.replaceChildren(lineChart({ caption: 'The best score over time', points: progress, xName: 'seconds', yName: 'score' }));
+          },
+          (candidate) => best.replaceChildren(element('p', { text: `Best so far (score ${candidate.score.toFixed(2)}):` }),
+            squareOf(candidate.key), element('p', { class: 'plain', text: textOf(candidate.text) })));
+      } else {
+        result = await window.breakWith({ kind: 'cipher', name, input: cipherBytes(), top: 5 });
+      }
+      if (result.error) {
+        error.append(element('p', { class: 'program-line', text: result.error }));
+        status.textContent = `codebreaker refused the cipher text · ${took()}`;
+        status.className = 'status failed';
+        return;
+      }
+      status.textContent = `Done in ${took()}`;
+      status.className = 'status ok';
+      showAnswer(result);
+    } catch (failure) {
+      if (failure.page) error.append(element('p', { class: 'explain', text: failure.message }));
+      status.textContent = failure.page ? 'Not run.' : `Stopped: ${failure.message} · ${took()}`;
+      status.className = 'status failed';
+    } finally {
+      start.disabled = false;
+      stop.hidden = true;
+    }
+  });
+  stop.addEventListener('click', () => stopBreaking('the search was stopped'));
+
+  function showAnswer(result) {
+    if (isExchange) {
+      const rate = result.stepsPerSecond;
+      const seconds = (log2) => 10 ** (log2 * Math.log10(2) - Math.log10(rate));
+      const bits = Math.ceil(Math.log2(Number(inputs.p.value) + 1));
+      answer.append(element('pre', { class: 'final', text: `key: ${result.key}\nsecret: ${result.secret}` }),
+        element('p', { text: `prime - 1 = ${result.factors.join(' × ')}; ${result.steps.toLocaleString('en')} steps in ${result.seconds.toFixed(3)} s.` }));
+      const points = result.curve.map(([b, log2]) => [b, Math.log10(seconds(log2))]);
+      const here = [bits, Math.log10(Math.max(result.seconds, 1e-6))];
+      const years = (b) => result.curve.find((c) => c[0] === b)[1] * Math.log10(2) - Math.log10(rate) - Math.log10(365.25 * 86400);
+      const at = (b) => (years(b) < 6 ? duration(10 ** (years(b) + Math.log10(365.25 * 86400))) : `10^${Math.round(years(b))} years`);
+      drawing.append(element('p', { text: `The same attack on a prime of 64 bits would take about ${at(64)}; of 128 bits, ${at(128)}; of 2048 bits, ${at(2048)}.` }),
+        lineChart({ caption: 'The time to break against the prime\'s size (log scale; this run circled)', points: [...points, here].sort((a, b) => a[0] - b[0]),
+          marked: here, xName: 'bits of the prime', yName: 'seconds, as a power of 10', yFormat: (v) => `10^${v.toFixed(0)}` }));
+      return;
+    }
+    if (result.rows.length) {
+      const rows = [[element('th', { scope: 'col', text: 'key' }), element('th', { scope: 'col', text: 'score' }), element('th', { scope: 'col', text: 'start of the text' })],
+        ...result.rows.map((row) => [row.key, row.score.toFixed(2), textOf(row.text)])];
+      answer.append(scrollRegion('The best keys, scrolls sideways', table(rows, 'The best keys, best first', 'candidates')));
+    }
+    answer.append(element('pre', { class: 'final', text: `key: ${result.key}\nplain text: ${textOf(result.plain)}` }));
+    if (name === 'playfair') drawing.querySelector('.improving').replaceChildren(element('p', { text: 'The square found:' }), squareOf(result.key));
+    else drawing.append(...BREAK_DRAW[name](result));
+  }
+  return panel;
+}
+
+function squareOf(key) {
+  const rows = [];
+  for (let r = 0; r < 5; r++) rows.push(key.slice(5 * r, 5 * r + 5).split(''));
+  const grid = table(rows, '', 'grid');
+  grid.setAttribute('aria-label', `Key square ${key}`);
+  return element('div', { class: 'square' }, grid);
+}
+
+function duration(seconds) {
+  const year = 365.25 * 24 * 3600;
+  if (seconds < 60) return `${seconds.toFixed(seconds < 10 ? 2 : 0)} seconds`;
+  if (seconds < 3600) return `${(seconds / 60).toFixed(1)} minutes`;
+  if (seconds < 86400) return `${(seconds / 3600).toFixed(1)} hours`;
+  if (seconds < year) return `${(seconds / 86400).toFixed(0)} days`;
+  return `${(seconds / year).toPrecision(2)} years`;
+}
