@@ -547,6 +547,7 @@ async function breakPanels(page, you, browserName) {
     check(`break ${name}: what the attack saw is drawn`, charts > 0);
     console.log(`${browserName}: break ${name} in ${seconds.toFixed(1)} s`);
     await page.screenshot({ path: path.join(webDir, `screenshot-${browserName}-break-${name}.png`), fullPage: true });
+    await noSidewaysScroll(page, you, 'with a long text broken', [name]);
   }
 
   // A cipher text codebreaker refuses: its line, as at the console.
@@ -585,6 +586,20 @@ async function breakPanels(page, you, browserName) {
   const nativeDh = nativeBreak(['dh', '23', '5', '8', '19'], '');
   check('break dh: the panel gives what codebreaker gives', dh === nativeDh.final, `${dh} vs ${nativeDh.final}`);
   await page.screenshot({ path: path.join(webDir, `screenshot-${browserName}-break-dh_exchange.png`), fullPage: true });
+  await noSidewaysScroll(page, you, 'with the Break it panels drawn');
+}
+
+// Every tab, at a phone's width and at 1280 px, as it now stands.
+async function noSidewaysScroll(page, you, when, names = PROGRAMS) {
+  for (const width of [390, 1280]) {
+    await page.setViewport({ width, height: 900 });
+    for (const name of names) {
+      await you.tab(name);
+      const sizes = await page.evaluate(() => [document.documentElement.scrollWidth, document.documentElement.clientWidth]);
+      check(`${name} at ${width} px ${when}: no sideways scroll`, sizes[0] <= sizes[1], `${sizes[0]} px wide in ${sizes[1]}`);
+    }
+  }
+  await page.setViewport({ width: 1280, height: 900 });
 }
 
 // A 16 MiB input.txt chosen from disk runs in the worker; the page answers meanwhile.
