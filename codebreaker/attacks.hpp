@@ -88,7 +88,9 @@ struct Logarithm {
   double steps_per_second = 0;  // measured on this prime, over a longer run where this one was short
   std::vector<std::pair<std::uint64_t, int>> factors;  // of prime - 1
 };
-Logarithm discrete_log(std::uint64_t prime, std::uint64_t root, std::uint64_t public_a, std::uint64_t public_b);
+// `progress` hears of the steps every 2^20 of them (with no score).
+Logarithm discrete_log(std::uint64_t prime, std::uint64_t root, std::uint64_t public_a, std::uint64_t public_b,
+                       const Progress &progress = {});
 // The shared secret public_b^x, once root^x is checked to be public_a.
 std::uint64_t shared_secret(std::uint64_t prime, std::uint64_t root, std::uint64_t public_a, std::uint64_t public_b,
                             std::uint64_t x);

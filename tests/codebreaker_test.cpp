@@ -196,8 +196,14 @@ TEST_P(DiscreteLog, FindsAPrivateNumberAndTheSecret) {
     return static_cast<std::uint64_t>(result);
   };
   const std::uint64_t a = power(root, x), b = power(root, y);
-  const attack::Logarithm log = attack::discrete_log(prime, root, a, b);
+  std::uint64_t reported = 0;
+  const attack::Logarithm log = attack::discrete_log(prime, root, a, b, [&](std::uint64_t steps, double) {
+    EXPECT_GT(steps, reported);
+    reported = steps;
+  });
   EXPECT_EQ(power(root, log.x), a);
+  // A walk of millions of steps is heard of on its way; a short one is not.
+  EXPECT_EQ(reported, log.steps & ~std::uint64_t{0xFFFFF});
   EXPECT_EQ(log.secret, power(b, x));
   EXPECT_EQ(attack::shared_secret(prime, root, a, b, log.x), log.secret);
 }
