@@ -11,7 +11,9 @@ const decoder = new TextDecoder();
 // The sections. A field's kind says what the program makes of it: 'text'
 // is a whole line, 'word' one word (`required` when the program needs one),
 // 'number' a whole number. `explain` is the page's sentence about the field,
-// shown under the program's own line when the program refuses it.
+// shown under the program's own line when the program refuses it. `copy`
+// names the button that copies what follows `follows` in the output, up to
+// its line end.
 const SECTIONS = {
   caesar: {
     title: 'Caesar',
@@ -22,7 +24,7 @@ const SECTIONS = {
         explain: 'The key is a whole number from -2147483648 to 2147483647, such as 3.' },
     ],
     failedNote: (p) => `the program went on with key ${p.key}, so it holds an encryption with that key, not with the key you typed.`,
-    copy: { label: 'Copy the cipher text', label2: 'Cipher text is: ' },
+    copy: { label: 'Copy the cipher text', follows: 'Cipher text is: ' },
     breakable: true,
   },
   vigenere: {
@@ -34,7 +36,7 @@ const SECTIONS = {
         explain: 'The key is one word of the letters A–Z and a–z only, such as lemon.' },
     ],
     failedNote: () => 'the program stopped after writing the text and the key, so it holds no cipher text.',
-    copy: { label: 'Copy the cipher text', label2: 'Cipher text is: ' },
+    copy: { label: 'Copy the cipher text', follows: 'Cipher text is: ' },
     breakable: true,
   },
   railfence: {
@@ -46,7 +48,7 @@ const SECTIONS = {
         explain: 'The key is the number of rails: a whole number, 1 or more, such as 3.' },
     ],
     failedNote: () => 'the program stopped after writing the text and the key, so it holds no cipher text.',
-    copy: { label: 'Copy the cipher text', label2: 'Cipher text is: ' },
+    copy: { label: 'Copy the cipher text', follows: 'Cipher text is: ' },
     breakable: true,
   },
   playfair: {
@@ -58,7 +60,7 @@ const SECTIONS = {
         explain: 'The key is one word with at least one letter A–Z or a–z, such as playfair.' },
     ],
     failedNote: () => 'the program went on with a square of the alphabet alone, so it holds an encryption with no key.',
-    copy: { label: 'Copy the cipher text', label2: 'Cipher text is: ' },
+    copy: { label: 'Copy the cipher text', follows: 'Cipher text is: ' },
     breakable: true,
   },
   playfair_enc: {
@@ -71,7 +73,7 @@ const SECTIONS = {
         explain: 'The word is one word, such as instruments.' },
     ],
     stdin: (v) => `${v.key} ${v.word}\n`,
-    copy: { label: 'Copy the cipher text', label2: 'Encryption of above input: ' },
+    copy: { label: 'Copy the cipher text', follows: 'Encryption of above input: ' },
   },
   sha512: {
     title: 'SHA-512',
@@ -81,7 +83,7 @@ const SECTIONS = {
         explain: 'The message is one word: the program hashes what comes before the first space.' },
     ],
     stdin: (v) => `${v.word}\n`,
-    copy: { label: 'Copy the digest', label2: 'Enter the message\n' },
+    copy: { label: 'Copy the digest', follows: 'Enter the message\n' },
   },
   dh_exchange: {
     title: 'Diffie-Hellman',
@@ -329,7 +331,7 @@ function makeSection(name, onChange) {
       say(field, line, sentence);
     }
 
-    const copyText = ok && config.copy && shown && afterLabel(shown, config.copy.label2);
+    const copyText = ok && config.copy && shown && afterLabel(shown, config.copy.follows);
     copy.hidden = !copyText;
     section.copyText = copyText ? decoder.decode(copyText) : '';
 
