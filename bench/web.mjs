@@ -8,6 +8,10 @@
 // the figure, with the smallest and largest beside it. Then the time from
 // loading the page to its first result.
 //
+// Then codebreaker's attacks in the page (its worker, one search at a time)
+// against the native program on the same cipher text with the same seed,
+// in turn for N pairs: the same answer, and the median time ratio.
+//
 // With --big, a 600 MiB input.txt chosen in the Caesar tab as a learner
 // would: how long the page takes to answer at worst while it runs, how long
 // the picture takes after the result, and the browser's peak memory (all
@@ -33,6 +37,7 @@ if (!(pairs >= 7)) {
 const [webDir, binDir] = args.map((p) => path.resolve(p));
 const TARGET = 1.3;         // runProgram against the floor
 const LOAD_TARGET = 600;    // ms from loading the page to its first result
+const BREAK_TARGET = 2;    // an attack in the page against codebreaker at the console
 const SIZE = 16 << 20;
 const BIG = 600 << 20;
 
@@ -45,7 +50,10 @@ const CASES = [
   { name: 'caesar', inputTxt: '\n5\n' },
   { name: 'railfence', inputTxt: '\n7\n' },
   { name: 'playfair', inputTxt: '\nmonarchy\n' },
-  { name: 'sha512', stdin: '' },
+  // The digest reads 16 MiB from standard input and writes 150 bytes: no
+  // output to measure a floor by, so it is timed against the native program
+  // instead, for information.
+  { name: 'sha512', stdin: '', againstNative: true },
 ];
 
 const scratch = fs.mkdtempSync(path.join(fs.existsSync('/dev/shm') ? '/dev/shm' : os.tmpdir(), 'bench-web-'));
@@ -119,16 +127,67 @@ try {
         await window.floorOf(size);
         return (performance.now() - started) / 1000;
       }, written);
-      ratios.push(run / floor);
+      natives.push(native(c));
+      ratios.push(run / (c.againstNative ? natives[k] : floor));
       ours.push(run);
       floors.push(floor);
-      natives.push(native(c));
     }
     const ratio = median(ratios);
+    if (c.againstNative) {
+      console.log(`${c.name.padEnd(10)} page ${median(ours).toFixed(3)}s vs native ${median(natives).toFixed(3)}s: ` +
+        `ratio ${ratio.toFixed(2)} (${spread(ratios)}; no target: its output is too small for a floor)`);
+      continue;
+    }
     const verdict = ratio <= TARGET;
     if (!verdict) missed += 1;
     console.log(`${c.name.padEnd(10)} page ${median(ours).toFixed(3)}s vs floor ${median(floors).toFixed(3)}s: ` +
       `ratio ${ratio.toFixed(2)} (${spread(ratios)}; target ${TARGET})${verdict ? '  ok' : '  OVER TARGET'}; native ${median(natives).toFixed(3)}s`);
+  }
+
+  // The attacks: cipher texts made by the programs themselves, from prose
+  // that the English statistics were not made from.
+  const prose = fs.readFileSync('/usr/share/common-licenses/GPL-3', 'latin1').split('\n').slice(60, 140).join(' ')
+    .replace(/[^A-Za-z ]+/g, ' ').replace(/ +/g, ' ');
+  const letters = (n) => {
+    let out = '', count = 0;
+    for (const c of prose) {
+      if (count === n) break;
+      out += c;
+      if (c !== ' ') count += 1;
+    }
+    return out;
+  };
+  const ATTACKS = [
+    ['caesar', letters(2000), '17'], ['vigenere', letters(2000), 'harbour'], ['railfence', letters(2000), '9'],
+    ['playfair', letters(400), 'quickbrown'],
+  ];
+  for (const [name, text, key] of ATTACKS) {
+    fs.writeFileSync(path.join(scratch, 'input.txt'), `${text}\n${key}\n`);
+    spawnSync(path.join(binDir, name), [], { cwd: scratch, stdio: 'ignore' });
+    const outputTxt = fs.readFileSync(path.join(scratch, 'output.txt'));
+    const ratios = [], ours = [], theirs = [];
+    let same = true;
+    for (let k = 0; k < pairs; k++) {
+      const started = process.hrtime.bigint();
+      const run = spawnSync(path.join(binDir, 'codebreaker'), [name], { input: outputTxt });
+      theirs.push(Number(process.hrtime.bigint() - started) / 1e9);
+      const native = run.stdout.toString('latin1').split('\n').slice(-3, -1).join('\n');
+      const page_ = await page.evaluate(async (name, bytes) => {
+        const started = performance.now();
+        const r = await window.breakWith({ kind: 'cipher', name, input: new Uint8Array(bytes), top: 5, seed: 1 });
+        const seconds = (performance.now() - started) / 1000;
+        return { seconds, final: `key: ${r.key}\nplain text: ${String.fromCharCode(...r.plain)}` };
+      }, name, [...outputTxt]);
+      ours.push(page_.seconds);
+      ratios.push(page_.seconds / theirs[k]);
+      same = same && page_.final === native;
+    }
+    const ratio = median(ratios);
+    const verdict = same && ratio <= BREAK_TARGET;
+    if (!verdict) missed += 1;
+    console.log(`break ${name.padEnd(9)} page ${median(ours).toFixed(3)}s vs codebreaker ${median(theirs).toFixed(3)}s: ratio ` +
+      `${ratio.toFixed(2)} (${spread(ratios)}; target ${BREAK_TARGET}); ${same ? 'the same answer' : 'A DIFFERENT ANSWER'}` +
+      `${verdict ? '  ok' : '  OVER TARGET'}`);
   }
 
   if (big) {

@@ -342,7 +342,7 @@ function makeSection(name, onChange) {
         'What the program printed before it stopped.';
       noPicture('No picture: the run failed (see the message beside the field).');
       if (fileDriven && result.outputTxt && config.failedNote) {
-        const p = await window.pictureOf(name, input.inputTxt).catch(() => null);
+        const p = await window.pictureOf(name, 'last run').catch(() => null);
         if (current() && p) outputNote.textContent += config.failedNote(p);
       }
       return result;
@@ -354,7 +354,7 @@ function makeSection(name, onChange) {
     picture.setAttribute('aria-busy', 'true');
     noPicture('Drawing…');
     try {
-      const drawn = await window.pictureOf(name, input.inputTxt || input.stdin);
+      const drawn = await window.pictureOf(name, 'last run');
       if (!current()) return result;
       const into = element('div');
       const ready = DRAW[name](drawn, into, section.state, input.inputTxt || input.stdin);

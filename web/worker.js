@@ -75,20 +75,13 @@ function workerMain(filePrograms) {
 
   // A picture covers the first few hundred bytes of the text line and the
   // key after it, so of a large input.txt it takes only those: the start
-  // of the first line and what follows its line end. Read in slices, so
-  // that a chosen file is never read whole a second time.
-  const LINE_SHOWN = 4096, AFTER_LINE = 1 << 16, SCAN = 1 << 22;
-  async function pictureInput(name, input) {
-    const size = input instanceof Blob ? input.size : input.length;
-    if (!filePrograms.includes(name) || size <= AFTER_LINE) return bytesOf(input);
-    const read = async (start, end) => bytesOf(input instanceof Blob ? input.slice(start, end) : input.subarray(start, end));
-    let lineEnd = -1;
-    for (let start = 0; start < size && lineEnd < 0; start += SCAN) {
-      const found = (await read(start, start + SCAN)).indexOf(10);
-      if (found >= 0) lineEnd = start + found;
-    }
-    const line = await read(0, Math.min(lineEnd < 0 ? size : lineEnd, LINE_SHOWN));
-    const after = lineEnd < 0 ? new Uint8Array(0) : await read(lineEnd + 1, lineEnd + 1 + AFTER_LINE);
+  // of the first line and what follows its line end.
+  const LINE_SHOWN = 4096, AFTER_LINE = 1 << 16;
+  function pictureInput(name, bytes) {
+    if (!filePrograms.includes(name) || bytes.length <= AFTER_LINE) return bytes;
+    const lineEnd = bytes.indexOf(10);
+    const line = bytes.subarray(0, Math.min(lineEnd < 0 ? bytes.length : lineEnd, LINE_SHOWN));
+    const after = lineEnd < 0 ? new Uint8Array(0) : bytes.subarray(lineEnd + 1, lineEnd + 1 + AFTER_LINE);
     const kept = new Uint8Array(line.length + 1 + after.length);
     kept.set(line);
     kept[line.length] = 10;
@@ -96,9 +89,14 @@ function workerMain(filePrograms) {
     return kept;
   }
 
+  // What the last run of each program needs for its picture, taken from its
+  // input while the input is here: a chosen file is then read once.
+  const lastRuns = {};
+
   async function picture(name, input, args) {
     if (!pictureModule) pictureModule = await self.pictures();
-    const bytes = await pictureInput(name.replace(/_(rounds|avalanche)$/, ''), input);
+    const program = name.replace(/_(rounds|avalanche)$/, '');
+    const bytes = input === 'last run' ? lastRuns[program] || new Uint8Array(0) : pictureInput(program, await bytesOf(input));
     return pictureModule[name](bytes, ...args);
   }
 
@@ -126,7 +124,11 @@ function workerMain(filePrograms) {
     const home = carrier ? [carrier] : [];
     try {
       let result;
-      if (kind === 'run') result = await run(name, await bytesOf(inputTxt), await bytesOf(stdin));
+      if (kind === 'run') {
+        const [file, typed] = [await bytesOf(inputTxt), await bytesOf(stdin)];
+        lastRuns[name] = pictureInput(name, file || typed || new Uint8Array(0)).slice();
+        result = await run(name, file, typed);
+      }
       else if (kind === 'picture') result = await picture(name, inputTxt || stdin || new Uint8Array(0), args || []);
       else if (kind === 'floor') result = floor(args[0]);
       else throw new Error(`no request of kind ${kind}`);
@@ -220,4 +222,6 @@ window.floorOf = (size) => ask({ kind: 'floor', args: [size] });
 
 // What a picture shows, from the bindings: `name` is a program's, or one of
 // the SHA-512 views (sha512_rounds, sha512_avalanche), which take `args`.
+// `input` is the program's input, or 'last run' for the input of the last
+// run of that program.
 window.pictureOf = (name, input, ...args) => ask({ kind: 'picture', name, inputTxt: input, args });
