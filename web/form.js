@@ -354,7 +354,7 @@ function makeSection(name, onChange) {
     picture.setAttribute('aria-busy', 'true');
     noPicture('Drawing…');
     try {
-      const drawn = await window.pictureOf(name, 'last run');
+      const drawn = await window.pictureOf(name, fileDriven ? 'last run' : input.stdin);
       if (!current()) return result;
       const into = element('div');
       const ready = DRAW[name](drawn, into, section.state, input.inputTxt || input.stdin);

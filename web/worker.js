@@ -14,8 +14,12 @@ const FILE_PROGRAMS = ['caesar', 'vigenere', 'railfence', 'playfair'];
 function workerMain(filePrograms) {
   let pictureModule = null;
   // The programs' memory, made once and zeroed before every run: a run is as
-  // fresh as a new process, without the cost of touching new memory.
-  const memory = new WebAssembly.Memory({ initial: 256, maximum: 32768 });
+  // fresh as a new process, without the cost of touching new memory. After a
+  // large run it is let go instead, so that it is not kept, nor zeroed again
+  // for every small run after it.
+  const newMemory = () => new WebAssembly.Memory({ initial: 256, maximum: 32768 });
+  const KEPT_MEMORY = 256 << 20;
+  let memory = newMemory();
   let memoryUsed = false;  // new memory is zero already
 
   // A file that keeps what a program writes in one buffer, made as large as
@@ -65,6 +69,10 @@ function workerMain(filePrograms) {
     FS.open('/stdout', 'w');  // 1
     FS.open('/stderr', 'w');  // 2
     const status = module.callMain([]);
+    if (memory.buffer.byteLength > KEPT_MEMORY) {
+      memory = newMemory();
+      memoryUsed = false;
+    }
     const bytes = (kept) => kept.bytes.subarray(0, kept.used);
     return { status, stdout: bytes(stdout), stderr: bytes(stderr), outputTxt: output.opened ? bytes(output) : null };
   }
@@ -89,8 +97,9 @@ function workerMain(filePrograms) {
     return kept;
   }
 
-  // What the last run of each program needs for its picture, taken from its
-  // input while the input is here: a chosen file is then read once.
+  // What the last run of each file-driven program needs for its picture,
+  // taken from its input.txt while that is here: a chosen file is then read
+  // once. (Standard input is typed, and comes again with its picture.)
   const lastRuns = {};
 
   async function picture(name, input, args) {
@@ -126,7 +135,7 @@ function workerMain(filePrograms) {
       let result;
       if (kind === 'run') {
         const [file, typed] = [await bytesOf(inputTxt), await bytesOf(stdin)];
-        lastRuns[name] = pictureInput(name, file || typed || new Uint8Array(0)).slice();
+        if (filePrograms.includes(name)) lastRuns[name] = pictureInput(name, file || new Uint8Array(0)).slice();
         result = await run(name, file, typed);
       }
       else if (kind === 'picture') result = await picture(name, inputTxt || stdin || new Uint8Array(0), args || []);
