@@ -268,7 +268,7 @@ function breakPanel(section) {
             if (progress.length > 1) chart.replaceChildren(lineChart({ caption: 'The best score over time', points: progress, xName: 'seconds', yName: 'score' }));
           },
           (candidate) => best.replaceChildren(element('p', { text: `Best so far (score ${candidate.score.toFixed(2)}):` }),
-            squareOf(candidate.key), element('p', { class: 'plain', text: textOf(candidate.text) })));
+            squareTable(candidate.key), element('p', { class: 'plain', text: textOf(candidate.text) })));
       } else {
         result = await window.breakWith({ kind: 'cipher', name, input: cipherBytes(), top: 5 });
       }
@@ -314,18 +314,10 @@ function breakPanel(section) {
       answer.append(scrollRegion('The best keys, scrolls sideways', table(rows, 'The best keys, best first', 'candidates')));
     }
     answer.append(element('pre', { class: 'final', text: `key: ${result.key}\nplain text: ${textOf(result.plain)}` }));
-    if (name === 'playfair') drawing.querySelector('.improving').replaceChildren(element('p', { text: 'The square found:' }), squareOf(result.key));
+    if (name === 'playfair') drawing.querySelector('.improving').replaceChildren(element('p', { text: 'The square found:' }), squareTable(result.key));
     else drawing.append(...BREAK_DRAW[name](result));
   }
   return panel;
-}
-
-function squareOf(key) {
-  const rows = [];
-  for (let r = 0; r < 5; r++) rows.push(key.slice(5 * r, 5 * r + 5).split(''));
-  const grid = table(rows, '', 'grid');
-  grid.setAttribute('aria-label', `Key square ${key}`);
-  return element('div', { class: 'square' }, grid);
 }
 
 function duration(seconds) {

@@ -8,6 +8,20 @@
 const encoder = new TextEncoder();
 const decoder = new TextDecoder();
 
+// A file-driven section: the text line, then its key, as input.txt holds
+// them; its cipher text can be copied and broken.
+const fileSection = ({ title, changes, sample, key, failedNote }) => ({
+  title,
+  changes,
+  fields: [
+    { id: 'text', label: 'Plain text (the first line of input.txt)', kind: 'text', sample },
+    { id: 'key', ...key },
+  ],
+  failedNote,
+  copy: { label: 'Copy the cipher text', follows: 'Cipher text is: ' },
+  breakable: true,
+});
+
 // The sections. A field's kind says what the program makes of it: 'text'
 // is a whole line, 'word' one word (`required` when the program needs one),
 // 'number' a whole number. `explain` is the page's sentence about the field,
@@ -15,54 +29,38 @@ const decoder = new TextDecoder();
 // names the button that copies what follows `follows` in the output, up to
 // its line end.
 const SECTIONS = {
-  caesar: {
+  caesar: fileSection({
     title: 'Caesar',
     changes: 'The program removes the spaces, moves the letters A–Z and a–z, and keeps every other byte as it is (é stays é).',
-    fields: [
-      { id: 'text', label: 'Plain text (the first line of input.txt)', kind: 'text', sample: 'meet me at the old oak tree' },
-      { id: 'key', label: 'Key (a whole number)', kind: 'number', sample: '3', example: '3',
-        explain: 'The key is a whole number from -2147483648 to 2147483647, such as 3.' },
-    ],
+    sample: 'meet me at the old oak tree',
+    key: { label: 'Key (a whole number)', kind: 'number', sample: '3', example: '3',
+      explain: 'The key is a whole number from -2147483648 to 2147483647, such as 3.' },
     failedNote: (p) => `the program went on with key ${p.key}, so it holds an encryption with that key, not with the key you typed.`,
-    copy: { label: 'Copy the cipher text', follows: 'Cipher text is: ' },
-    breakable: true,
-  },
-  vigenere: {
+  }),
+  vigenere: fileSection({
     title: 'Vigenère',
     changes: 'The program removes the spaces; every other byte spends a key letter, but only A–Z and a–z move, so é (two bytes) passes through as it is.',
-    fields: [
-      { id: 'text', label: 'Plain text (the first line of input.txt)', kind: 'text', sample: 'attack at dawn' },
-      { id: 'key', label: 'Key (one word of letters)', kind: 'word', required: true, sample: 'lemon', example: 'lemon',
-        explain: 'The key is one word of the letters A–Z and a–z only, such as lemon.' },
-    ],
+    sample: 'attack at dawn',
+    key: { label: 'Key (one word of letters)', kind: 'word', required: true, sample: 'lemon', example: 'lemon',
+      explain: 'The key is one word of the letters A–Z and a–z only, such as lemon.' },
     failedNote: () => 'the program stopped after writing the text and the key, so it holds no cipher text.',
-    copy: { label: 'Copy the cipher text', follows: 'Cipher text is: ' },
-    breakable: true,
-  },
-  railfence: {
+  }),
+  railfence: fileSection({
     title: 'Rail fence',
     changes: 'The program removes the spaces and puts every other byte on the rails one byte at a time, so é\'s two bytes may part; the cipher text is upper-cased.',
-    fields: [
-      { id: 'text', label: 'Plain text (the first line of input.txt)', kind: 'text', sample: 'we are discovered flee at once' },
-      { id: 'key', label: 'Key (the number of rails)', kind: 'number', sample: '3', example: '3',
-        explain: 'The key is the number of rails: a whole number, 1 or more, such as 3.' },
-    ],
+    sample: 'we are discovered flee at once',
+    key: { label: 'Key (the number of rails)', kind: 'number', sample: '3', example: '3',
+      explain: 'The key is the number of rails: a whole number, 1 or more, such as 3.' },
     failedNote: () => 'the program stopped after writing the text and the key, so it holds no cipher text.',
-    copy: { label: 'Copy the cipher text', follows: 'Cipher text is: ' },
-    breakable: true,
-  },
-  playfair: {
+  }),
+  playfair: fileSection({
     title: 'Playfair',
     changes: 'The program keeps only the letters A–Z and a–z, lower-cased, with j as i; other bytes (spaces, digits, é) are left out.',
-    fields: [
-      { id: 'text', label: 'Plain text (the first line of input.txt)', kind: 'text', sample: 'hide the gold in the tree stump' },
-      { id: 'key', label: 'Key (one word)', kind: 'word', required: true, sample: 'playfair', example: 'playfair',
-        explain: 'The key is one word with at least one letter A–Z or a–z, such as playfair.' },
-    ],
+    sample: 'hide the gold in the tree stump',
+    key: { label: 'Key (one word)', kind: 'word', required: true, sample: 'playfair', example: 'playfair',
+      explain: 'The key is one word with at least one letter A–Z or a–z, such as playfair.' },
     failedNote: () => 'the program went on with a square of the alphabet alone, so it holds an encryption with no key.',
-    copy: { label: 'Copy the cipher text', follows: 'Cipher text is: ' },
-    breakable: true,
-  },
+  }),
   playfair_enc: {
     title: 'Playfair encryptor',
     changes: 'The program keeps only the letters A–Z and a–z of the key and the word, lower-cased; other bytes (digits, é) are left out.',

@@ -158,6 +158,15 @@ function learner(page) {
     async message(id) {
       return page.$$eval(`#${id}-error p`, (ps) => ps.map((p) => p.textContent));
     },
+    // A fresh page, one value typed into one field, and the section run:
+    // what beside the field says, and what the section shows.
+    async tryValue(name, field, value) {
+      await freshPage(page);
+      await this.tab(name);
+      await this.type(`${name}-${field}`, value);
+      await this.run(name);
+      return { said: await this.message(`${name}-${field}`), seen: await this.section(name) };
+    },
     async section(name) {
       return page.evaluate((n) => {
         const panel = document.getElementById(`panel-${n}`);
@@ -266,12 +275,7 @@ async function oneFieldOneValue(page, you) {
     ['sha512', 'word', 'hello world', /more than one word/],
   ];
   for (const [name, field, value, expected] of cases) {
-    await freshPage(page);
-    await you.tab(name);
-    await you.type(`${name}-${field}`, value);
-    await you.run(name);
-    const said = await you.message(`${name}-${field}`);
-    const seen = await you.section(name);
+    const { said, seen } = await you.tryValue(name, field, value);
     check(`${name} ${field} "${value}": refused beside the field`, said.length === 1 && expected.test(said[0]), JSON.stringify(said));
     check(`${name} ${field} "${value}": nothing ran`, /^Not run/.test(seen.status) && seen.output === '' && /nothing ran/.test(seen.picture), JSON.stringify(seen));
     const others = await page.$$eval(`#panel-${name} .error`, (es) => es.map((e) => e.textContent).filter(Boolean));
@@ -296,12 +300,7 @@ async function failedRuns(page, you) {
     ['railfence', 'key', '0', 'railfence: the number of rails must be at least 1, not 0', /no cipher text/],
   ];
   for (const [name, field, value, programLine, note] of cases) {
-    await freshPage(page);
-    await you.tab(name);
-    await you.type(`${name}-${field}`, value);
-    await you.run(name);
-    const said = await you.message(`${name}-${field}`);
-    const seen = await you.section(name);
+    const { said, seen } = await you.tryValue(name, field, value);
     const what = `${name} ${field} "${value}"`;
     check(`${what}: the program's line first`, said[0] === programLine, JSON.stringify(said));
     check(`${what}: then the page's sentence about the field`, said.length === 2 && !/input\.txt/.test(said[1]), JSON.stringify(said));
