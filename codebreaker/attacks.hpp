@@ -65,7 +65,7 @@ Candidate railfence_key(std::string_view cipher, std::string_view key);
 struct PlayfairSearch {
   std::uint64_t seed = 1;
   unsigned threads = 1;
-  unsigned restarts = 40;
+  unsigned restarts = 200;
   int changes_per_round = 2'000;  // 100 rounds a restart
   Progress progress;
   // Each time a restart beats the best so far: its square (as the key) and
