@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -73,6 +74,45 @@ struct PlayfairSearch {
   std::function<void(const Candidate &)> improved;
 };
 std::vector<Candidate> playfair(std::string_view cipher, const PlayfairSearch &search);
+
+// The same search in pieces, for a caller that runs its restarts elsewhere
+// (the page, in workers of its own): each restart on its own, and their
+// outcomes weighed as `playfair` weighs them.
+struct PlayfairOutcome {
+  std::string key;          // the best square of the restart, row by row
+  double score = 0;         // its quadgram score (the sum, not per quadgram)
+  std::uint64_t steps = 0;  // changes tried
+};
+PlayfairOutcome playfair_restart(std::string_view cipher, const PlayfairSearch &search, unsigned r);
+
+class PlayfairWeighing {
+ public:
+  // Refuses a cipher text that the search cannot rank.
+  PlayfairWeighing(std::string_view cipher, const PlayfairSearch &search);
+  // Restart r's outcome, in any order; they are weighed in the order of
+  // their numbers, and each that beats the best so far goes to `improved`.
+  // Says whether the search is decided: the best square found twice, or
+  // every restart run.
+  bool add(unsigned r, PlayfairOutcome outcome);
+  [[nodiscard]] bool decided() const { return decided_; }
+  [[nodiscard]] double best_per_quadgram() const;
+  // What the restarts weighed so far give, best first, each text once.
+  [[nodiscard]] std::vector<Candidate> candidates() const;
+
+ private:
+  void weigh(const PlayfairOutcome &o);
+
+  std::string cipher_;
+  unsigned restarts_;
+  std::function<void(const Candidate &)> improved_;
+  std::vector<std::optional<PlayfairOutcome>> waiting_;  // by number, until weighed
+  unsigned next_ = 0;                                    // the next number to weigh
+  std::vector<PlayfairOutcome> kept_;
+  double quadgrams_ = 1;
+  double best_ = -1e300;
+  int found_ = 0;
+  bool decided_ = false;
+};
 Candidate playfair_key(std::string_view cipher, std::string_view key);
 // The text without the fillers that are plainly fillers: an x between two
 // equal letters where a pair ends, and an x that ends the text.

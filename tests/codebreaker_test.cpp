@@ -132,8 +132,9 @@ TEST(PlayfairAttack, KnownKeyGivesTheProgramsDecryption) {
 }
 
 // A long text, so that a short search finds the square; the same seed gives
-// the same answer on one thread, on two, and in the calling thread (as in a
-// browser), where each better square is reported as it is found.
+// the same answer on one thread, on two, in the calling thread, where each
+// better square is reported as it is found, and in pieces whose outcomes
+// come in any order (as from a page's workers).
 TEST(PlayfairAttack, FindsTheSquareTheSameOnAnyThreads) {
   playfair::Prepared p = playfair::prepare(Text(stripped(tale, 400)));
   const std::string expected = attack::drop_plain_fillers(p.text.view());
@@ -153,9 +154,14 @@ TEST(PlayfairAttack, FindsTheSquareTheSameOnAnyThreads) {
   search.improved = [&](const attack::Candidate &c) { improved.push_back(c); };
   search.progress = [&](std::uint64_t, double) { ++reports; };
   const auto here = attack::playfair(p.text.view(), search);
+  search.improved = nullptr;
+  attack::PlayfairWeighing weighing(p.text.view(), search);
+  for (unsigned r = search.restarts; r-- > 0 && !weighing.decided();)  // the last first
+    weighing.add(r, attack::playfair_restart(p.text.view(), search, r));
+  const auto pieces = weighing.candidates();
   ASSERT_FALSE(one.empty());
   EXPECT_EQ(one[0].text, expected);
-  for (const auto &other : {two, here}) {
+  for (const auto &other : {two, here, pieces}) {
     ASSERT_EQ(one.size(), other.size());
     for (std::size_t k = 0; k < one.size(); ++k) {
       EXPECT_EQ(one[k].key, other[k].key);

@@ -5,20 +5,22 @@
 'use strict';
 
 // ---------------------------------------------------------------------------
-// The breaker's worker, made from text like the programs' worker.
+// The breaker's workers, made from text like the programs' worker. The
+// first runs every attack but the Playfair search's restarts, which run in
+// workers of their own, one for each core; the first weighs what they find.
 
 function breakerMain() {
-  let module = null;
-  self.onmessage = async ({ data: { id, kind, name, input, top, key, withKey, seed, numbers } }) => {
+  let module = null, answering = 0;  // the message being answered
+  self.onmessage = async ({ data: { id, kind, name, input, top, key, withKey, seed, numbers, r, outcome } }) => {
     try {
       if (!module) module = await self.breaker();
+      answering = id;
       let result;
       if (kind === 'exchange') result = module.breakExchange(...numbers);
-      else if (name === 'playfair' && !withKey) {
-        result = module.breakPlayfair(input, seed, top,
-          (steps, best) => self.postMessage({ id, progress: { steps, best } }),
-          (candidate) => self.postMessage({ id, improved: candidate }));
-      } else result = module.breakCipher(name, input, top, key || '', Boolean(withKey));
+      else if (kind === 'begin') result = module.beginPlayfair(input, seed, (candidate) => self.postMessage({ id: answering, improved: candidate }));
+      else if (kind === 'restart') result = module.restartPlayfair(input, seed, r);
+      else if (kind === 'weigh') result = module.weighPlayfair(r, outcome.key, outcome.score, top);
+      else result = module.breakCipher(name, input, top, key || '', Boolean(withKey));
       self.postMessage({ id, result });
     } catch (error) {
       self.postMessage({ id, error: String((error && error.message) || error) });
@@ -26,34 +28,46 @@ function breakerMain() {
   };
 }
 
-const breaking = { worker: null, waiting: new Map(), nextId: 0 };
+const breaking = { workers: [], waiting: new Map(), nextId: 0 };
 
 function startBreaker() {
   const source = `var _scriptDir;\nvar breaker = (${window.breaker});\n(${breakerMain})();\n`;
-  breaking.worker = new Worker(URL.createObjectURL(new Blob([source], { type: 'text/javascript' })));
-  breaking.worker.onmessage = ({ data }) => {
-    const asked = breaking.waiting.get(data.id);
-    if (!asked) return;
-    if (data.progress) asked.onProgress(data.progress);
-    else if (data.improved) asked.onImproved(data.improved);
-    else {
-      breaking.waiting.delete(data.id);
-      if (data.error) asked.reject(new Error(data.error));
-      else asked.resolve(data.result);
-    }
-  };
-  breaking.worker.onerror = (event) => {
-    event.preventDefault();
-    stopBreaking(event.message || 'the worker stopped');
-  };
+  const url = URL.createObjectURL(new Blob([source], { type: 'text/javascript' }));
+  const searchers = Math.max(1, Math.min(navigator.hardwareConcurrency || 1, 8));
+  breaking.workers = Array.from({ length: 1 + searchers }, () => {
+    const worker = new Worker(url);
+    worker.onmessage = ({ data }) => {
+      const asked = breaking.waiting.get(data.id);
+      if (!asked) return;
+      if (data.improved) asked.onImproved(data.improved);
+      else {
+        breaking.waiting.delete(data.id);
+        if (data.error) asked.reject(new Error(data.error));
+        else asked.resolve(data.result);
+      }
+    };
+    worker.onerror = (event) => {
+      event.preventDefault();
+      stopBreaking(event.message || 'the worker stopped');
+    };
+    return worker;
+  });
 }
 
-// Stops every search at once: the worker goes, with what it was doing.
+// Stops every search at once: the workers go, with what they were doing.
 function stopBreaking(reason) {
-  if (breaking.worker) breaking.worker.terminate();
+  for (const worker of breaking.workers) worker.terminate();
   for (const { reject } of breaking.waiting.values()) reject(new Error(reason));
   breaking.waiting.clear();
   startBreaker();
+}
+
+function askBreaker(worker, request, onImproved = () => {}) {
+  const id = breaking.nextId++;
+  return new Promise((resolve, reject) => {
+    breaking.waiting.set(id, { resolve, reject, onImproved });
+    worker.postMessage({ id, ...request });
+  });
 }
 
 // The attacks' module is loaded on the first "Break it", so that the page
@@ -69,16 +83,47 @@ function loadBreaker() {
   return breakerLoaded;
 }
 
+// The Playfair search: each searcher takes the next restart number, and
+// each outcome goes to the first worker to be weighed; the answer is the
+// console's, whatever the number of searchers. A searcher midway through
+// a restart when the answer comes finishes it unheard.
+async function searchPlayfair({ input, seed, top }, onProgress, onImproved) {
+  const [weigher, ...searchers] = breaking.workers;
+  const begun = await askBreaker(weigher, { kind: 'begin', input, seed });
+  if (begun.error) return begun;
+  return new Promise((resolve, reject) => {
+    let next = 0, steps = 0, over = false;
+    const search = async (searcher) => {
+      while (!over && next < begun.restarts) {
+        const r = next++;
+        const outcome = await askBreaker(searcher, { kind: 'restart', input, seed, r });
+        if (over) return;
+        steps += outcome.steps;
+        const weighed = await askBreaker(weigher, { kind: 'weigh', r, outcome, top }, onImproved);
+        if (over) return;
+        onProgress({ steps, best: weighed.best });
+        if (weighed.decided) {
+          over = true;
+          resolve(weighed.answer);
+        }
+      }
+    };
+    for (const searcher of searchers) {
+      search(searcher).catch((failure) => {
+        over = true;
+        reject(failure);
+      });
+    }
+  });
+}
+
 // Asks codebreaker: { kind: 'cipher', name, input, top, key, withKey, seed }
 // or { kind: 'exchange', numbers: [p, g, A, B] as digit strings }.
 window.breakWith = async (request, onProgress = () => {}, onImproved = () => {}) => {
   await loadBreaker();
-  if (!breaking.worker) startBreaker();
-  const id = breaking.nextId++;
-  return new Promise((resolve, reject) => {
-    breaking.waiting.set(id, { resolve, reject, onProgress, onImproved });
-    breaking.worker.postMessage({ id, ...request });
-  });
+  if (!breaking.workers.length) startBreaker();
+  if (request.name === 'playfair' && !request.withKey) return searchPlayfair(request, onProgress, onImproved);
+  return askBreaker(breaking.workers[0], request);
 };
 
 // ---------------------------------------------------------------------------
