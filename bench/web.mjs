@@ -77,6 +77,11 @@ const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const spread = (xs) => `min ${Math.min(...xs).toFixed(2)}, max ${Math.max(...xs).toFixed(2)}`;
 
 // The resident memory of a process and all its descendants, in bytes.
+// The memory of a process and all its children, two ways: the sum of their
+// resident sizes (which counts a page shared by several processes, such as
+// the browser's own code, once in each) and the sum of their proportional
+// sizes (each shared page split among its sharers, so that the sum is the
+// memory the browser takes from the machine).
 function treeMemory(root) {
   const ps = spawnSync('ps', ['-e', '-o', 'pid=,ppid=,rss='], { encoding: 'utf8' }).stdout.trim().split('\n')
     .map((line) => line.trim().split(/\s+/).map(Number));
@@ -85,7 +90,17 @@ function treeMemory(root) {
     grew = false;
     for (const [pid, ppid] of ps) if (inTree.has(ppid) && !inTree.has(pid)) grew = inTree.add(pid);
   }
-  return ps.filter(([pid]) => inTree.has(pid)).reduce((sum, [, , rss]) => sum + rss * 1024, 0);
+  const proportional = (pid) => {
+    try {
+      const line = fs.readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8').match(/^Pss:\s+(\d+) kB/m);
+      return line ? Number(line[1]) * 1024 : 0;
+    } catch {
+      return 0;  // gone since ps looked
+    }
+  };
+  const tree = ps.filter(([pid]) => inTree.has(pid));
+  return { rss: tree.reduce((sum, [, , rss]) => sum + rss * 1024, 0),
+    pss: tree.reduce((sum, [pid]) => sum + proportional(pid), 0) };
 }
 
 const browser = await launchBrowser();
@@ -197,14 +212,16 @@ try {
     fs.writeSync(out, '\n5\n');
     fs.closeSync(out);
     const pid = browser.process().pid;
-    let peak = treeMemory(pid);
+    let peak = treeMemory(pid).rss, peakPss = 0;
     const sampler = setInterval(() => {
-      peak = Math.max(peak, treeMemory(pid));
+      const now = treeMemory(pid);
+      peak = Math.max(peak, now.rss);
+      peakPss = Math.max(peakPss, now.pss);
     }, 100);
     await page.goto('about:blank');
     await page.goto(`file://${path.join(webDir, 'index.html')}`);
     await page.evaluate(() => window.firstResults);
-    const before = treeMemory(pid);
+    const before = treeMemory(pid).rss;
     const started = Date.now();
     await (await page.$('#caesar-file')).uploadFile(file);
     let slowest = 0, resultAt = 0;
@@ -224,7 +241,8 @@ try {
     console.log(`600 MiB input.txt: result after ${((resultAt - started) / 1000).toFixed(1)} s; the page answered within ${slowest} ms ` +
       `throughout (target 100)${slowest <= 100 ? '  ok' : '  OVER TARGET'}; the picture ${pictureAfter} ms after the result (target 1000)` +
       `${pictureAfter <= 1000 ? '  ok' : '  OVER TARGET'}; the browser's peak memory ${(peak / 2 ** 30).toFixed(2)} GiB, ${times}x the input ` +
-      `(target 6; ${(before / 2 ** 30).toFixed(2)} GiB before)${peak <= 6 * BIG ? '  ok' : '  OVER TARGET'}`);
+      `(target 6; ${(before / 2 ** 30).toFixed(2)} GiB before)${peak <= 6 * BIG ? '  ok' : '  OVER TARGET'}; ` +
+      `proportional set size at its peak ${(peakPss / 2 ** 30).toFixed(2)} GiB, ${(peakPss / (BIG + 3)).toFixed(1)}x (for information)`);
     missed += (slowest > 100) + (pictureAfter > 1000) + (peak > 6 * BIG);
   }
 } finally {
