@@ -55,14 +55,6 @@ std::optional<std::size_t> remaining_size(int fd) {
 
 void widen_pipe(int) {}
 
-void *allocate_pages(std::size_t size) { return std::malloc(size); }
-
-void release_pages(void *memory, std::size_t) { std::free(memory); }
-
-void *grow_pages(void *memory, std::size_t, std::size_t, std::size_t new_size) {
-  return std::realloc(memory, new_size);
-}
-
 #else
 
 int descriptor(std::FILE *stream) { return fileno(stream); }
@@ -108,6 +100,23 @@ void widen_pipe(int fd) {
   (void)fd;
 #endif
 }
+
+#endif
+
+// Large buffers. WebAssembly's mmap is a malloc that then zeroes every byte,
+// and Windows has no mmap: there they come from malloc, whose memory is not
+// zeroed.
+#if defined(_WIN32) || defined(__EMSCRIPTEN__)
+
+void *allocate_pages(std::size_t size) { return std::malloc(size); }
+
+void release_pages(void *memory, std::size_t) { std::free(memory); }
+
+void *grow_pages(void *memory, std::size_t, std::size_t, std::size_t new_size) {
+  return std::realloc(memory, new_size);
+}
+
+#else
 
 constexpr std::size_t huge = std::size_t{2} << 20;
 
