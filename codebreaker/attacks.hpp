@@ -95,7 +95,9 @@ class PlayfairWeighing {
   // every restart run.
   bool add(unsigned r, PlayfairOutcome outcome);
   [[nodiscard]] bool decided() const { return decided_; }
-  [[nodiscard]] double best_per_quadgram() const;
+  // The best score so far, per quadgram; none before the first outcome in
+  // order has been weighed.
+  [[nodiscard]] std::optional<double> best_per_quadgram() const;
   // What the restarts weighed so far give, best first, each text once.
   [[nodiscard]] std::vector<Candidate> candidates() const;
 

@@ -156,8 +156,11 @@ TEST(PlayfairAttack, FindsTheSquareTheSameOnAnyThreads) {
   const auto here = attack::playfair(p.text.view(), search);
   search.improved = nullptr;
   attack::PlayfairWeighing weighing(p.text.view(), search);
-  for (unsigned r = search.restarts; r-- > 0 && !weighing.decided();)  // the last first
+  for (unsigned r = search.restarts; r-- > 0 && !weighing.decided();) {  // the last first
     weighing.add(r, attack::playfair_restart(p.text.view(), search, r));
+    // Nothing is weighed, so there is no best score, until restart 0 is in.
+    EXPECT_EQ(weighing.best_per_quadgram().has_value(), r == 0);
+  }
   const auto pieces = weighing.candidates();
   ASSERT_FALSE(one.empty());
   EXPECT_EQ(one[0].text, expected);

@@ -101,7 +101,7 @@ async function searchPlayfair({ input, seed, top }, onProgress, onImproved) {
         steps += outcome.steps;
         const weighed = await askBreaker(weigher, { kind: 'weigh', r, outcome, top }, onImproved);
         if (over) return;
-        onProgress({ steps, best: weighed.best });
+        if (weighed.best !== null) onProgress({ steps, best: weighed.best });
         if (weighed.decided) {
           over = true;
           resolve(weighed.answer);

@@ -544,6 +544,11 @@ async function breakPanels(page, you, browserName) {
     check(`break ${name}: the key found`, shownFinal.startsWith(`key: ${name === 'playfair' ? '' : key}`), shownFinal);
     const charts = await page.$$eval(`#panel-${name} .break .chart, #panel-${name} .break .square`, (cs) => cs.length);
     check(`break ${name}: what the attack saw is drawn`, charts > 0);
+    if (name === 'playfair') {
+      // The restarts end in any order: no point is drawn before the first in order has a score.
+      const scores = await page.$$eval('#panel-playfair .break .line-chart text[x="56"]', (ts) => ts.map((t) => Number(t.textContent)));
+      check('break playfair: the best score over time is drawn from scores only', scores.every((s) => s < 0), scores.join(', '));
+    }
     console.log(`${browserName}: break ${name} in ${seconds.toFixed(1)} s`);
     await page.screenshot({ path: path.join(webDir, `screenshot-${browserName}-break-${name}.png`), fullPage: true });
     await noSidewaysScroll(page, you, 'with a long text broken', [name]);
