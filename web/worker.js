@@ -22,6 +22,34 @@ function workerMain(filePrograms) {
   let memory = newMemory();
   let memoryUsed = false;  // new memory is zero already
 
+  // Each program's WebAssembly is compiled once, at its first run; every
+  // later run makes a new instance of that compiled code, with its own
+  // globals and the zeroed memory, as fresh as before. Besides the time of
+  // compiling, this keeps what the engine has learnt: it starts on code
+  // compiled in a hurry and optimises a hot function for its next call
+  // only, and a program's main is called once a run. The modules' own
+  // loaders ask WebAssembly.instantiate for their instance, so it is asked
+  // here, while the program named in `starting` is being made.
+  const compiled = {};
+  let starting = null;
+  const instantiate = WebAssembly.instantiate.bind(WebAssembly);
+  WebAssembly.instantiate = async (source, imports) => {
+    const name = starting;
+    if (name !== null && compiled[name] && !(source instanceof WebAssembly.Module))
+      return { module: compiled[name], instance: await instantiate(compiled[name], imports) };
+    const result = await instantiate(source, imports);
+    if (name !== null && result.module) compiled[name] = result.module;
+    return result;
+  };
+  async function startProgram(name, settings) {
+    starting = name;
+    try {
+      return await self['program_' + name](settings);
+    } finally {
+      starting = null;
+    }
+  }
+
   // A file that keeps what a program writes in one buffer, made as large as
   // the run is likely to need: a large output is copied once, straight out
   // of the program's memory, and never grown piece by piece.
@@ -53,7 +81,7 @@ function workerMain(filePrograms) {
   async function run(name, inputTxt, stdin) {
     if (memoryUsed) new Uint8Array(memory.buffer).fill(0);
     memoryUsed = true;
-    const module = await self['program_' + name]({
+    const module = await startProgram(name, {
       noInitialRun: true, wasmMemory: memory, print() {}, printErr() {}, quit(status, exit) { throw exit; } });
     const FS = module.FS;
     FS.mkdir('/work');
