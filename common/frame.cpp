@@ -21,12 +21,11 @@ Text strip(Text text) {
   // spaces, and a text without any is left untouched.
   char *const begin = text.data();
   char *const end = begin + text.size();
-  char *out = static_cast<char *>(std::memchr(begin, ' ', text.size()));
-  if (out == nullptr) return text;
+  char *out = begin + find_byte(begin, text.size(), ' ');
+  if (out == end) return text;
   for (char *run = out; run != end;) {
     while (run != end && *run == ' ') ++run;
-    char *next = static_cast<char *>(std::memchr(run, ' ', static_cast<std::size_t>(end - run)));
-    if (next == nullptr) next = end;
+    char *const next = run + find_byte(run, static_cast<std::size_t>(end - run), ' ');
     std::memmove(out, run, static_cast<std::size_t>(next - run));
     out += next - run;
     run = next;

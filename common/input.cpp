@@ -18,10 +18,7 @@ constexpr std::size_t first_read = 1 << 16;
 
 bool is_digit(int byte) { return byte >= '0' && byte <= '9'; }
 
-std::size_t find_line_feed(const char *bytes, std::size_t n) {
-  const void *found = std::memchr(bytes, '\n', n);
-  return found == nullptr ? n : static_cast<std::size_t>(static_cast<const char *>(found) - bytes);
-}
+std::size_t find_line_feed(const char *bytes, std::size_t n) { return find_byte(bytes, n, '\n'); }
 
 // Looks at 64 bytes at a time without stopping early inside them, in 8-bit
 // arithmetic that the compiler turns into vector compares; only the chunk

@@ -6,11 +6,14 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#ifdef __wasm_simd128__
+#include <wasm_simd128.h>
+#endif
 
 namespace {
 
 // The odd and the even places among 64, as bits.
-constexpr std::uint64_t odd_places = 0xAAAAAAAAAAAAAAAA, even_places = 0x5555555555555555;
+[[maybe_unused]] constexpr std::uint64_t odd_places = 0xAAAAAAAAAAAAAAAA, even_places = 0x5555555555555555;
 
 // Taken 64 bytes at a time: each chunk is first mapped without branches, so
 // the compiler runs it on vectors. A chunk of letters only, the usual case,
@@ -53,7 +56,7 @@ const bool sse2 = cpu::can_run(cpu::Level::sse2, {});
 #endif
 
 // Bit j is set when letters[j] equals letters[j + 1], for j below count (at
-// most 64). With SSE2, 16 places at a time.
+// most 64). With SSE2, or WebAssembly's vectors, 16 places at a time.
 std::uint64_t same_as_next_portable(const char *letters, std::size_t count) {
   std::uint64_t same = 0;
   std::size_t j = 0;
@@ -63,6 +66,13 @@ std::uint64_t same_as_next_portable(const char *letters, std::size_t count) {
     const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i *>(letters + j + 1));
     const auto bits = static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(here, next)));
     same |= std::uint64_t{bits} << j;
+  }
+#endif
+#ifdef __wasm_simd128__
+  for (; j + 16 <= count; j += 16) {
+    const v128_t here = wasm_v128_load(letters + j);
+    const v128_t next = wasm_v128_load(letters + j + 1);
+    same |= std::uint64_t{wasm_i8x16_bitmask(wasm_i8x16_eq(here, next))} << j;
   }
 #endif
   for (; j < count; ++j) same |= std::uint64_t{letters[j] == letters[j + 1]} << j;

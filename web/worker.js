@@ -115,7 +115,7 @@ function workerMain(filePrograms) {
   const LINE_SHOWN = 4096, AFTER_LINE = 1 << 16;
   function pictureInput(name, bytes) {
     if (!filePrograms.includes(name) || bytes.length <= AFTER_LINE) return bytes;
-    const lineEnd = bytes.indexOf(10);
+    const lineEnd = firstLineFeed(bytes);
     const line = bytes.subarray(0, Math.min(lineEnd < 0 ? bytes.length : lineEnd, LINE_SHOWN));
     const after = lineEnd < 0 ? new Uint8Array(0) : bytes.subarray(lineEnd + 1, lineEnd + 1 + AFTER_LINE);
     const kept = new Uint8Array(line.length + 1 + after.length);
@@ -123,6 +123,21 @@ function workerMain(filePrograms) {
     kept[line.length] = 10;
     kept.set(after, line.length + 1);
     return kept;
+  }
+
+  // The place of the first line feed, or -1: four bytes at a time, where a
+  // word with no line feed among its bytes passes with one test (indexOf
+  // takes a byte at a time, and the line of a large input.txt is long).
+  function firstLineFeed(bytes) {
+    const head = (4 - (bytes.byteOffset % 4)) % 4;  // the bytes before the first whole word
+    if (bytes.length < head + 4 || bytes.subarray(0, head).includes(10)) return bytes.indexOf(10);
+    const words = new Uint32Array(bytes.buffer, bytes.byteOffset + head, (bytes.length - head) >> 2);
+    let w = 0;
+    for (; w < words.length; w++) {
+      const x = words[w] ^ 0x0a0a0a0a;  // a line feed becomes a zero byte
+      if (((x - 0x01010101) & ~x & 0x80808080) !== 0) break;
+    }
+    return bytes.indexOf(10, head + 4 * w);
   }
 
   // What the last run of each file-driven program needs for its picture,

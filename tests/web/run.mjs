@@ -23,6 +23,9 @@ const bytes = (text) => Buffer.from(text, 'latin1');
 const file = (text) => ({ inputTxt: bytes(text) });
 const console_ = (text) => ({ stdin: bytes(text) });
 const high = Buffer.from(Array.from({ length: 128 }, (_, k) => 0x80 + k)).toString('latin1');
+// Long enough for the vector loops of the WebAssembly build: doubled
+// letters, spaces and the line end far past their first 16 bytes.
+const long = Array.from({ length: 3001 }, (_, k) => 'aabbl oOx'[(k * 5 + (k >> 2) * (k >> 4)) % 9]).join('');
 const axeSource = fs.readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 
 // [program, case, input]: the input is input.txt (absent: none) or standard input.
@@ -32,6 +35,7 @@ const CASES = [
   ['caesar', 'CrLf', file('meet me\r\n3\r\n')],
   ['caesar', 'NulByte', file('a\0b\n1\n')],
   ['caesar', 'Utf8AndNotUtf8', file('H\xc3\xa9llo w\xc3\xb6rld \xc3( \xc0\xaf \xed\xa0\x80 \xf0\x9f\x98\x80\n3\n')],
+  ['caesar', 'Long', file(`${long}\n3\n`)],
   ['caesar', 'EmptyInput', file('')],
   ['caesar', 'NoInputTxt', {}],
   ['caesar', 'MissingKey', file('abc\n')],
@@ -48,6 +52,9 @@ const CASES = [
   ['railfence', 'UpperCaseAndPunctuation', file('We Are Discovered! Flee at once.\n3\n')],
   ['railfence', 'HighBytes', file(`${high}\n4\n`)],
   ['railfence', 'CrLf', file('we are discovered\r\n3\r\n')],
+  ['railfence', 'LongTwoRails', file(`${long}\n2\n`)],
+  ['railfence', 'LongSevenRails', file(`${long}\n7\n`)],
+  ['railfence', 'LongFortyRails', file(`${long}\n40\n`)],
   ['railfence', 'EmptyInput', file('')],
   ['railfence', 'NoInputTxt', {}],
   ['railfence', 'NoRails', file('abc\n0\n')],
@@ -55,6 +62,7 @@ const CASES = [
   ['playfair', 'UpperCaseAndPunctuation', file('Hide the Gold, in the Tree-Stump!\nPlayfair\n')],
   ['playfair', 'HighBytes', file(`ab${high}cd\nkey\n`)],
   ['playfair', 'CrLf', file('balloon\r\nmonarchy\r\n')],
+  ['playfair', 'LongWithDoubles', file(`${long}\nballoon\n`)],
   ['playfair', 'EmptyInput', file('')],
   ['playfair', 'NoInputTxt', {}],
   ['playfair', 'KeyWithoutLetter', file('abc\n123\n')],
