@@ -6,6 +6,10 @@
 #include "cpu.hpp"
 #include "vectors.hpp"
 
+#ifdef __wasm_simd128__
+#include <wasm_simd128.h>
+#endif
+
 namespace railfence {
 
 namespace {
@@ -155,12 +159,113 @@ struct Rail {
 
 #endif
 
+#ifdef __wasm_simd128__
+
+// Rail 0 and the last rail hold one byte of each zig-zag, the offset of
+// their number; a middle rail r two, at offsets r and c - r. Seen as a
+// matrix with a zig-zag on each row, the text's offsets are its columns,
+// and a rail is a column (or two, zipped): 16 zig-zags are read as 16
+// rows, turned over into their columns in vector registers, and each rail
+// takes its 16 or 32 bytes with one or two stores.
+using Block = std::array<v128_t, 16>;
+using Columns = std::array<v128_t, widest_cycle>;
+
+v128_t zip_low(v128_t a, v128_t b) {
+  return wasm_i8x16_shuffle(a, b, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23);
+}
+v128_t zip_high(v128_t a, v128_t b) {
+  return wasm_i8x16_shuffle(a, b, 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31);
+}
+
+// Rows in, columns out (and back): zipping row k with row k + 8, byte by
+// byte, four times over turns a 16 by 16 matrix over. Kept out of line: a
+// browser compiles each function as it is first called, and with this
+// inlined in every place, the first run of a large text took twice as long.
+[[gnu::noinline]] void turn_over(Block &m) {
+  for (int stage = 0; stage < 4; ++stage) {
+    Block zipped;
+    for (std::size_t k = 0; k < 8; ++k) {
+      zipped[2 * k] = zip_low(m[k], m[k + 8]);
+      zipped[2 * k + 1] = zip_high(m[k], m[k + 8]);
+    }
+    m = zipped;
+  }
+}
+
+// Blocks of 16 zig-zags while a block's loads and stores, which reach up
+// to 15 bytes past it, stay inside the text; returns where they stopped.
+std::uint64_t block_end(std::uint64_t length, const Zigzags &z) {
+  const std::uint64_t block = 16 * z.c;
+  return length < block + 16 ? 0 : (length - 16) / block * block;
+}
+
+std::uint64_t encrypt_blocks(const char *text, std::uint64_t length, const Zigzags &z, char *cipher) {
+  std::array<char *, widest_cycle / 2 + 1> out{};
+  for (std::uint64_t r = 0; r <= z.last; ++r) out[r] = cipher + z.start[r];
+  const std::uint64_t end = block_end(length, z), strips = (z.c + 15) / 16;
+  for (std::uint64_t p = 0; p < end; p += 16 * z.c) {
+    Columns column;
+    for (std::uint64_t s = 0; s < strips; ++s) {
+      Block m;
+      for (std::uint64_t j = 0; j < 16; ++j) m[j] = wasm_v128_load(text + p + j * z.c + 16 * s);
+      turn_over(m);
+      for (std::uint64_t o = 0; o < 16 && 16 * s + o < z.c; ++o) column[16 * s + o] = m[o];
+    }
+    for (std::uint64_t r = 0; r <= z.last; ++r) {
+      if (!z.middle(r)) {
+        wasm_v128_store(out[r], column[r]);
+        out[r] += 16;
+        continue;
+      }
+      wasm_v128_store(out[r], zip_low(column[r], column[z.c - r]));
+      wasm_v128_store(out[r] + 16, zip_high(column[r], column[z.c - r]));
+      out[r] += 32;
+    }
+  }
+  return end;
+}
+
+// The reverse. A row's store reaches into the start of the next row (or
+// block), which is written again after it: within a strip the rows go in
+// order, and the strips go last first, since only the last one reaches past
+// its row.
+std::uint64_t decrypt_blocks(const char *cipher, std::uint64_t length, const Zigzags &z, char *text) {
+  std::array<const char *, widest_cycle / 2 + 1> in{};
+  for (std::uint64_t r = 0; r <= z.last; ++r) in[r] = cipher + z.start[r];
+  const std::uint64_t end = block_end(length, z), strips = (z.c + 15) / 16;
+  for (std::uint64_t p = 0; p < end; p += 16 * z.c) {
+    Columns column;
+    for (std::uint64_t r = 0; r <= z.last; ++r) {
+      if (!z.middle(r)) {
+        column[r] = wasm_v128_load(in[r]);
+        in[r] += 16;
+        continue;
+      }
+      const v128_t a = wasm_v128_load(in[r]), b = wasm_v128_load(in[r] + 16);
+      column[r] = wasm_i8x16_shuffle(a, b, 0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
+      column[z.c - r] = wasm_i8x16_shuffle(a, b, 1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31);
+      in[r] += 32;
+    }
+    for (std::uint64_t s = strips; s-- > 0;) {
+      Block m;
+      for (std::uint64_t o = 0; o < 16; ++o) m[o] = 16 * s + o < z.c ? column[16 * s + o] : wasm_i64x2_splat(0);
+      turn_over(m);
+      for (std::uint64_t j = 0; j < 16; ++j) wasm_v128_store(text + p + j * z.c + 16 * s, m[j]);
+    }
+  }
+  return end;
+}
+
+#endif
+
 }  // namespace
 
 Build best_build(std::int32_t rails) {
 #ifdef VECTORS_AVX512
   static const bool vbmi = cpu::can_run(cpu::Level::avx512, {cpu::Feature::avx512vbmi, cpu::Feature::avx512bw});
   if (vbmi && rails >= 2 && 2 * (static_cast<std::uint64_t>(rails) - 1) <= widest_cycle) return Build::vbmi;
+#elif defined(__wasm_simd128__)
+  if (rails >= 2 && 2 * (static_cast<std::uint64_t>(rails) - 1) <= widest_cycle) return Build::simd128;
 #else
   (void)rails;
 #endif
@@ -176,6 +281,14 @@ void encrypt(std::string_view text, std::int32_t rails, std::span<char> cipher, 
     return;
   }
 #endif
+#ifdef __wasm_simd128__
+  if (build == Build::simd128 && text.size() > static_cast<std::size_t>(rails)) {
+    const Zigzags z(text.size(), rails);
+    for (std::uint64_t p = encrypt_blocks(text.data(), text.size(), z, cipher.data()); p < text.size(); ++p)
+      cipher[z.index(p)] = text[p];
+    return;
+  }
+#endif
   (void)build;
   walk_rails(text.size(), rails, [&](std::size_t p, std::size_t i, std::size_t) { cipher[i] = text[p]; });
 }
@@ -185,6 +298,14 @@ void decrypt(std::string_view cipher, std::int32_t rails, std::span<char> text, 
   if (build == Build::vbmi && cipher.size() > static_cast<std::size_t>(rails)) {
     const Zigzags z(cipher.size(), rails);
     for (std::uint64_t p = decrypt_windows(cipher.data(), cipher.size(), z, text.data()); p < cipher.size(); ++p)
+      text[p] = cipher[z.index(p)];
+    return;
+  }
+#endif
+#ifdef __wasm_simd128__
+  if (build == Build::simd128 && cipher.size() > static_cast<std::size_t>(rails)) {
+    const Zigzags z(cipher.size(), rails);
+    for (std::uint64_t p = decrypt_blocks(cipher.data(), cipher.size(), z, text.data()); p < cipher.size(); ++p)
       text[p] = cipher[z.index(p)];
     return;
   }

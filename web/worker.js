@@ -25,29 +25,39 @@ function workerMain(filePrograms) {
   // Each program's WebAssembly is compiled once, at its first run; every
   // later run makes a new instance of that compiled code, with its own
   // globals and the zeroed memory, as fresh as before. Besides the time of
-  // compiling, this keeps what the engine has learnt: it starts on code
-  // compiled in a hurry and optimises a hot function for its next call
-  // only, and a program's main is called once a run. The modules' own
-  // loaders ask WebAssembly.instantiate for their instance, so it is asked
-  // here, while the program named in `starting` is being made.
+  // decoding and compiling, this keeps what the engine has learnt: it
+  // starts on code compiled in a hurry and optimises a hot function for its
+  // next call only, and a program's main is called once a run. A module's
+  // loader compiles its code with WebAssembly.instantiate, where the result
+  // is caught on the first run; later runs hand the loader their instance.
   const compiled = {};
-  let starting = null;
+  let starting = null;  // the program whose first run is being prepared
   const instantiate = WebAssembly.instantiate.bind(WebAssembly);
   WebAssembly.instantiate = async (source, imports) => {
     const name = starting;
-    if (name !== null && compiled[name] && !(source instanceof WebAssembly.Module))
-      return { module: compiled[name], instance: await instantiate(compiled[name], imports) };
     const result = await instantiate(source, imports);
     if (name !== null && result.module) compiled[name] = result.module;
     return result;
   };
-  async function startProgram(name, settings) {
-    starting = name;
-    try {
-      return await self['program_' + name](settings);
-    } finally {
-      starting = null;
+  function startProgram(name, settings) {
+    const known = compiled[name];
+    if (!known) {
+      starting = name;
+      return self['program_' + name](settings).finally(() => {
+        starting = null;
+      });
     }
+    // The loader waits for its instance without a way to fail, so a
+    // failure here ends the run by itself.
+    let failed;
+    const failure = new Promise((resolve, reject) => {
+      failed = reject;
+    });
+    const instantiateWasm = (imports, receive) => {
+      instantiate(known, imports).then((instance) => receive(instance, known), failed);
+      return {};
+    };
+    return Promise.race([self['program_' + name]({ ...settings, instantiateWasm }), failure]);
   }
 
   // A file that keeps what a program writes in one buffer, made as large as

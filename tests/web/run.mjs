@@ -54,6 +54,8 @@ const CASES = [
   ['railfence', 'CrLf', file('we are discovered\r\n3\r\n')],
   ['railfence', 'LongTwoRails', file(`${long}\n2\n`)],
   ['railfence', 'LongSevenRails', file(`${long}\n7\n`)],
+  ['railfence', 'LongTwelveRails', file(`${long}\n12\n`)],
+  ['railfence', 'LongThirtyThreeRails', file(`${long}\n33\n`)],
   ['railfence', 'LongFortyRails', file(`${long}\n40\n`)],
   ['railfence', 'EmptyInput', file('')],
   ['railfence', 'NoInputTxt', {}],
