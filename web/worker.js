@@ -64,13 +64,14 @@ function workerMain(filePrograms) {
   // the run is likely to need: a large output is copied once, straight out
   // of the program's memory, and never grown piece by piece.
   function sink(FS, path, number, expected) {
-    const kept = { bytes: new Uint8Array(expected), used: 0, opened: false };
+    const kept = { bytes: new Uint8Array(expected), used: 0, opened: false, lodger: null };
     const device = FS.makedev(64, number);
     FS.registerDevice(device, {
       open() {
         kept.opened = true;
       },
       write(stream, buffer, offset, length) {
+        if (kept.lodger && kept.used + length > kept.lodger.at) evict(FS, kept);
         if (kept.used + length > kept.bytes.length) {
           const grown = new Uint8Array(Math.max(2 * kept.bytes.length, kept.used + length));
           grown.set(kept.bytes.subarray(0, kept.used));
@@ -85,6 +86,35 @@ function workerMain(filePrograms) {
     return kept;
   }
 
+  // A chosen input.txt lodges at the end of output.txt's buffer, read into
+  // it a slice at a time, and input.txt is made of those bytes: a program
+  // reads its input once, at the start, and what it writes, from the start
+  // of the buffer, reaches them only later, so that a large file is held
+  // once in the worker, not twice.
+  const SLICE = 16 << 20;
+  async function lodge(kept, file) {
+    const at = kept.bytes.length - file.size;
+    for (let done = 0; done < file.size; done += SLICE)
+      kept.bytes.set(new Uint8Array(await file.slice(done, done + SLICE).arrayBuffer()), at + done);
+    kept.lodger = { at, node: null };
+    return kept.bytes.subarray(at);
+  }
+
+  // The output is about to reach the lodged input. A program that has read
+  // it to the end needs it no more, and input.txt is left empty; one that
+  // has not gets a copy of its own.
+  function evict(FS, kept) {
+    const { node } = kept.lodger;
+    kept.lodger = null;
+    if (!node) return;
+    if (FS.streams.some((stream) => stream && stream.node === node && stream.position < node.usedBytes)) {
+      node.contents = node.contents.slice();
+    } else {
+      node.contents = new Uint8Array(0);
+      node.usedBytes = 0;
+    }
+  }
+
   // One run of a program, as at a console: a fresh module, a fresh folder
   // with input.txt if there is one, and the standard streams on files, so
   // that every byte goes through as it is.
@@ -96,11 +126,16 @@ function workerMain(filePrograms) {
     const FS = module.FS;
     FS.mkdir('/work');
     FS.chdir('/work');
-    const inputSize = (inputTxt ? inputTxt.length : 0) + (stdin ? stdin.length : 0);
-    if (inputTxt) FS.writeFile('/work/input.txt', inputTxt, { canOwn: true });
+    const fileSize = !inputTxt ? 0 : inputTxt instanceof Blob ? inputTxt.size : inputTxt.length;
+    const output = sink(FS, '/work/output.txt', 0, inputTxt ? 3 * fileSize + 4096 : 0);
+    const input = inputTxt instanceof Blob ? await lodge(output, inputTxt) : inputTxt;
+    if (filePrograms.includes(name)) lastRuns[name] = pictureInput(name, input || new Uint8Array(0)).slice();
+    if (input) {
+      FS.writeFile('/work/input.txt', input, { canOwn: true });
+      if (output.lodger) output.lodger.node = FS.lookupPath('/work/input.txt').node;
+    }
     FS.writeFile('/stdin', stdin || new Uint8Array(0), { canOwn: true });
-    const output = sink(FS, '/work/output.txt', 0, inputTxt ? 3 * inputTxt.length + 4096 : 0);
-    const stdout = sink(FS, '/stdout', 1, inputTxt ? 0 : 2 * inputSize + 4096);
+    const stdout = sink(FS, '/stdout', 1, inputTxt ? 0 : 2 * (fileSize + (stdin ? stdin.length : 0)) + 4096);
     const stderr = sink(FS, '/stderr', 2, 256);
     for (const fd of [0, 1, 2]) FS.close(FS.getStream(fd));
     FS.open('/stdin', 'r');   // takes descriptor 0, the lowest free one
@@ -187,9 +222,7 @@ function workerMain(filePrograms) {
     try {
       let result;
       if (kind === 'run') {
-        const [file, typed] = [await bytesOf(inputTxt), await bytesOf(stdin)];
-        if (filePrograms.includes(name)) lastRuns[name] = pictureInput(name, file || new Uint8Array(0)).slice();
-        result = await run(name, file, typed);
+        result = await run(name, inputTxt, await bytesOf(stdin));
       }
       else if (kind === 'picture') result = await picture(name, inputTxt || stdin || new Uint8Array(0), args || []);
       else if (kind === 'floor') result = floor(args[0]);

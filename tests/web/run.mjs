@@ -634,9 +634,17 @@ async function bigInput(page) {
     slowest = Math.max(slowest, Date.now() - asked);
     await pause(20);
   }
-  const bigOutput = await page.evaluate(() => window.sections.caesar.lastOutput.length);
+  // The chosen file is read into the end of output.txt's buffer, which the
+  // output then writes over: every byte is compared, by a checksum.
+  const checksum = (bytes) => {
+    let h = 0x811c9dc5;
+    for (let k = 0; k < bytes.length; k++) h = Math.imul(h ^ bytes[k], 16777619) >>> 0;
+    return `${bytes.length} bytes, checksum ${h}`;
+  };
+  const bigOutput = await page.evaluate(`(${checksum})(window.sections.caesar.lastOutput)`);
   console.log(`${current}: 16 MiB input.txt: ${Date.now() - started} ms to the picture; the page answered within ${slowest} ms throughout`);
-  check('16 MiB: the whole output.txt came back', bigOutput === runNative('caesar', { inputTxt: fs.readFileSync(big) }).outputTxt.length);
+  const nativeOutput = checksum(runNative('caesar', { inputTxt: fs.readFileSync(big) }).outputTxt);
+  check('16 MiB: the whole output.txt came back', bigOutput === nativeOutput, `${bigOutput} vs ${nativeOutput}`);
   check('16 MiB: the page stayed responsive', slowest < 250, `${slowest} ms`);
   const picture = (await learner(page).section('caesar')).picture;
   check('16 MiB: the picture is drawn', /moves 5 places/.test(picture), picture);
