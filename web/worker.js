@@ -128,8 +128,15 @@ function workerMain(filePrograms) {
     FS.chdir('/work');
     const fileSize = !inputTxt ? 0 : inputTxt instanceof Blob ? inputTxt.size : inputTxt.length;
     const output = sink(FS, '/work/output.txt', 0, inputTxt ? 3 * fileSize + 4096 : 0);
-    const input = inputTxt instanceof Blob ? await lodge(output, inputTxt) : inputTxt;
-    if (filePrograms.includes(name)) lastRuns[name] = pictureInput(name, input || new Uint8Array(0)).slice();
+    const lodged = inputTxt instanceof Blob;
+    const input = lodged ? await lodge(output, inputTxt) : inputTxt;
+    // What the picture needs of the input: of a lodged file at once, before
+    // the output writes over it; of bytes from the page once the result has
+    // gone (see handle).
+    const keepForPicture = () => {
+      if (filePrograms.includes(name)) lastRuns[name] = pictureInput(name, input || new Uint8Array(0)).slice();
+    };
+    if (lodged) keepForPicture();
     if (input) {
       FS.writeFile('/work/input.txt', input, { canOwn: true });
       if (output.lodger) output.lodger.node = FS.lookupPath('/work/input.txt').node;
@@ -147,7 +154,8 @@ function workerMain(filePrograms) {
       memoryUsed = false;
     }
     const bytes = (kept) => kept.bytes.subarray(0, kept.used);
-    return { status, stdout: bytes(stdout), stderr: bytes(stderr), outputTxt: output.opened ? bytes(output) : null };
+    const result = { status, stdout: bytes(stdout), stderr: bytes(stderr), outputTxt: output.opened ? bytes(output) : null };
+    return [result, lodged ? null : keepForPicture];
   }
 
   // An input.txt chosen from disk comes as the file itself, read here, so
@@ -220,17 +228,23 @@ function workerMain(filePrograms) {
     }
     const home = carrier ? [carrier] : [];
     try {
-      let result;
-      if (kind === 'run') {
-        result = await run(name, inputTxt, await bytesOf(stdin));
-      }
+      let result, later = null;
+      if (kind === 'run') [result, later] = await run(name, inputTxt, await bytesOf(stdin));
       else if (kind === 'picture') result = await picture(name, inputTxt || stdin || new Uint8Array(0), args || []);
       else if (kind === 'floor') result = floor(args[0]);
       else throw new Error(`no request of kind ${kind}`);
       // A run's bytes are handed over, not copied: output.txt may be large.
       const moved = kind === 'run' ? [result.stdout, result.stderr, result.outputTxt].filter(Boolean).map((b) => b.buffer) :
         kind === 'floor' ? [result.bytes.buffer] : [];
-      self.postMessage({ id, result, carrier }, moved.concat(home));
+      if (later) {
+        // The result first; the carrier goes home once the picture has
+        // taken what it needs of the input in it.
+        self.postMessage({ id, result }, moved);
+        later();
+        if (carrier) self.postMessage({ carrier }, home);
+      } else {
+        self.postMessage({ id, result, carrier }, moved.concat(home));
+      }
     } catch (error) {
       self.postMessage({ id, error: String((error && error.message) || error), carrier }, home);
     }
