@@ -272,45 +272,51 @@ Build best_build(std::int32_t rails) {
   return Build::portable;
 }
 
-void encrypt(std::string_view text, std::int32_t rails, std::span<char> cipher, Build build) {
+namespace {
+
+// How far the vector build `build` gets from the start, whole zig-zags at a
+// time (none for the portable build); the bytes after that go one by one.
+std::uint64_t encrypt_vectors([[maybe_unused]] std::string_view text, [[maybe_unused]] const Zigzags &z,
+                              [[maybe_unused]] char *cipher, [[maybe_unused]] Build build) {
 #ifdef VECTORS_AVX512
-  if (build == Build::vbmi && text.size() > static_cast<std::size_t>(rails)) {
-    const Zigzags z(text.size(), rails);
-    for (std::uint64_t p = encrypt_windows(text.data(), text.size(), z, cipher.data()); p < text.size(); ++p)
-      cipher[z.index(p)] = text[p];
-    return;
-  }
+  if (build == Build::vbmi) return encrypt_windows(text.data(), text.size(), z, cipher);
 #endif
 #ifdef __wasm_simd128__
-  if (build == Build::simd128 && text.size() > static_cast<std::size_t>(rails)) {
+  if (build == Build::simd128) return encrypt_blocks(text.data(), text.size(), z, cipher);
+#endif
+  return 0;
+}
+
+std::uint64_t decrypt_vectors([[maybe_unused]] std::string_view cipher, [[maybe_unused]] const Zigzags &z,
+                              [[maybe_unused]] char *text, [[maybe_unused]] Build build) {
+#ifdef VECTORS_AVX512
+  if (build == Build::vbmi) return decrypt_windows(cipher.data(), cipher.size(), z, text);
+#endif
+#ifdef __wasm_simd128__
+  if (build == Build::simd128) return decrypt_blocks(cipher.data(), cipher.size(), z, text);
+#endif
+  return 0;
+}
+
+}  // namespace
+
+void encrypt(std::string_view text, std::int32_t rails, std::span<char> cipher, Build build) {
+  if (build != Build::portable && text.size() > static_cast<std::size_t>(rails)) {
     const Zigzags z(text.size(), rails);
-    for (std::uint64_t p = encrypt_blocks(text.data(), text.size(), z, cipher.data()); p < text.size(); ++p)
+    for (std::uint64_t p = encrypt_vectors(text, z, cipher.data(), build); p < text.size(); ++p)
       cipher[z.index(p)] = text[p];
     return;
   }
-#endif
-  (void)build;
   walk_rails(text.size(), rails, [&](std::size_t p, std::size_t i, std::size_t) { cipher[i] = text[p]; });
 }
 
 void decrypt(std::string_view cipher, std::int32_t rails, std::span<char> text, Build build) {
-#ifdef VECTORS_AVX512
-  if (build == Build::vbmi && cipher.size() > static_cast<std::size_t>(rails)) {
+  if (build != Build::portable && cipher.size() > static_cast<std::size_t>(rails)) {
     const Zigzags z(cipher.size(), rails);
-    for (std::uint64_t p = decrypt_windows(cipher.data(), cipher.size(), z, text.data()); p < cipher.size(); ++p)
+    for (std::uint64_t p = decrypt_vectors(cipher, z, text.data(), build); p < cipher.size(); ++p)
       text[p] = cipher[z.index(p)];
     return;
   }
-#endif
-#ifdef __wasm_simd128__
-  if (build == Build::simd128 && cipher.size() > static_cast<std::size_t>(rails)) {
-    const Zigzags z(cipher.size(), rails);
-    for (std::uint64_t p = decrypt_blocks(cipher.data(), cipher.size(), z, text.data()); p < cipher.size(); ++p)
-      text[p] = cipher[z.index(p)];
-    return;
-  }
-#endif
-  (void)build;
   walk_rails(cipher.size(), rails, [&](std::size_t p, std::size_t i, std::size_t) { text[p] = cipher[i]; });
 }
 
