@@ -18,7 +18,7 @@
 // its processes) against the input's size.
 //
 // Usage: node bench/web.mjs WEB_DIR NATIVE_BIN_DIR [--pairs N] [--big]
-import { spawnSync } from 'node:child_process';
+import { execFile, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -76,31 +76,35 @@ function native(c) {
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const spread = (xs) => `min ${Math.min(...xs).toFixed(2)}, max ${Math.max(...xs).toFixed(2)}`;
 
-// The resident memory of a process and all its descendants, in bytes.
 // The memory of a process and all its children, two ways: the sum of their
 // resident sizes (which counts a page shared by several processes, such as
 // the browser's own code, once in each) and the sum of their proportional
 // sizes (each shared page split among its sharers, so that the sum is the
-// memory the browser takes from the machine).
-function treeMemory(root) {
-  const ps = spawnSync('ps', ['-e', '-o', 'pid=,ppid=,rss='], { encoding: 'utf8' }).stdout.trim().split('\n')
+// memory the browser takes from the machine). Read without blocking: the
+// kernel takes tens of milliseconds to sum up a large process, and this
+// script meanwhile times how fast the page answers.
+const runFile = (command, args) => new Promise((resolve, reject) => {
+  execFile(command, args, { encoding: 'utf8' }, (error, stdout) => (error ? reject(error) : resolve(stdout)));
+});
+async function treeMemory(root) {
+  const ps = (await runFile('ps', ['-e', '-o', 'pid=,ppid=,rss='])).trim().split('\n')
     .map((line) => line.trim().split(/\s+/).map(Number));
   const inTree = new Set([root]);
   for (let grew = true; grew;) {
     grew = false;
     for (const [pid, ppid] of ps) if (inTree.has(ppid) && !inTree.has(pid)) grew = inTree.add(pid);
   }
-  const proportional = (pid) => {
+  const proportional = async (pid) => {
     try {
-      const line = fs.readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8').match(/^Pss:\s+(\d+) kB/m);
+      const line = (await fs.promises.readFile(`/proc/${pid}/smaps_rollup`, 'utf8')).match(/^Pss:\s+(\d+) kB/m);
       return line ? Number(line[1]) * 1024 : 0;
     } catch {
       return 0;  // gone since ps looked
     }
   };
   const tree = ps.filter(([pid]) => inTree.has(pid));
-  return { rss: tree.reduce((sum, [, , rss]) => sum + rss * 1024, 0),
-    pss: tree.reduce((sum, [pid]) => sum + proportional(pid), 0) };
+  const sizes = await Promise.all(tree.map(([pid]) => proportional(pid)));
+  return { rss: tree.reduce((sum, [, , rss]) => sum + rss * 1024, 0), pss: sizes.reduce((sum, size) => sum + size, 0) };
 }
 
 const browser = await launchBrowser();
@@ -212,16 +216,19 @@ try {
     fs.writeSync(out, '\n5\n');
     fs.closeSync(out);
     const pid = browser.process().pid;
-    let peak = treeMemory(pid).rss, peakPss = 0;
-    const sampler = setInterval(() => {
-      const now = treeMemory(pid);
+    let peak = (await treeMemory(pid)).rss, peakPss = 0, sampling = false;
+    const sampler = setInterval(async () => {
+      if (sampling) return;  // the last reading is not done yet
+      sampling = true;
+      const now = await treeMemory(pid);
       peak = Math.max(peak, now.rss);
       peakPss = Math.max(peakPss, now.pss);
+      sampling = false;
     }, 100);
     await page.goto('about:blank');
     await page.goto(`file://${path.join(webDir, 'index.html')}`);
     await page.evaluate(() => window.firstResults);
-    const before = treeMemory(pid).rss;
+    const before = (await treeMemory(pid)).rss;
     const started = Date.now();
     await (await page.$('#caesar-file')).uploadFile(file);
     let slowest = 0, resultAt = 0;

@@ -90,7 +90,7 @@ function textOf(bytes) {
   return out;
 }
 
-const SHOWN_BYTES = 1 << 16;  // of a large output, the page shows the start
+const SHOWN_BYTES = 1 << 14;  // of a large output, the page shows the start
 
 // The bytes into an element: text as text, \xHH marked as bytes.
 function showText(bytes, into) {
