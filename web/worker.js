@@ -96,7 +96,6 @@ function workerMain(filePrograms) {
     const at = kept.bytes.length - file.size;
     for (let done = 0; done < file.size; done += SLICE)
       kept.bytes.set(new Uint8Array(await file.slice(done, done + SLICE).arrayBuffer()), at + done);
-    kept.lodger = { at, node: null };
     return kept.bytes.subarray(at);
   }
 
@@ -106,7 +105,6 @@ function workerMain(filePrograms) {
   function evict(FS, kept) {
     const { node } = kept.lodger;
     kept.lodger = null;
-    if (!node) return;
     if (FS.streams.some((stream) => stream && stream.node === node && stream.position < node.usedBytes)) {
       node.contents = node.contents.slice();
     } else {
@@ -126,9 +124,9 @@ function workerMain(filePrograms) {
     const FS = module.FS;
     FS.mkdir('/work');
     FS.chdir('/work');
-    const fileSize = !inputTxt ? 0 : inputTxt instanceof Blob ? inputTxt.size : inputTxt.length;
-    const output = sink(FS, '/work/output.txt', 0, inputTxt ? 3 * fileSize + 4096 : 0);
     const lodged = inputTxt instanceof Blob;
+    const fileSize = !inputTxt ? 0 : lodged ? inputTxt.size : inputTxt.length;
+    const output = sink(FS, '/work/output.txt', 0, inputTxt ? 3 * fileSize + 4096 : 0);
     const input = lodged ? await lodge(output, inputTxt) : inputTxt;
     // What the picture needs of the input: of a lodged file at once, before
     // the output writes over it; of bytes from the page once the result has
@@ -137,10 +135,8 @@ function workerMain(filePrograms) {
       if (filePrograms.includes(name)) lastRuns[name] = pictureInput(name, input || new Uint8Array(0)).slice();
     };
     if (lodged) keepForPicture();
-    if (input) {
-      FS.writeFile('/work/input.txt', input, { canOwn: true });
-      if (output.lodger) output.lodger.node = FS.lookupPath('/work/input.txt').node;
-    }
+    if (input) FS.writeFile('/work/input.txt', input, { canOwn: true });
+    if (lodged) output.lodger = { at: input.byteOffset, node: FS.lookupPath('/work/input.txt').node };
     FS.writeFile('/stdin', stdin || new Uint8Array(0), { canOwn: true });
     const stdout = sink(FS, '/stdout', 1, inputTxt ? 0 : 2 * (fileSize + (stdin ? stdin.length : 0)) + 4096);
     const stderr = sink(FS, '/stderr', 2, 256);
