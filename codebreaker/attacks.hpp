@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -27,6 +28,37 @@ struct Candidate {
                      // text, the candidates after the best may give only the start, which the table shows)
 };
 
+// How sure an answer is. It is solved when the text holds enough letters
+// to fix a key of that kind, reads as English, and reads clearly better
+// than with any other key tried; otherwise it is unsure, and the reason
+// says which of these failed, in plain words.
+struct Verdict {
+  bool solved = true;
+  std::string reason;  // empty when solved
+};
+
+// What an attack found: the keys tried, best first, and how sure it is of
+// the best.
+struct Answer {
+  std::vector<Candidate> candidates;
+  Verdict verdict;
+};
+
+// The parts of a verdict. The first that is unsure decides it.
+// Too few letters for a key of `key_bits` bits (what the key is, in words):
+// English fixes about 3.2 bits of key a letter at best (its redundancy), and
+// an attack by statistics needs about three times that many letters.
+Verdict enough_letters(std::size_t letters, double key_bits, std::string_view what);
+// A text reads as English when its score is above what English of that
+// many letters scores but rarely.
+Verdict reads_as_english(double score_per_quadgram, std::size_t letters);
+// The best key's text against the next one's: their scores summed over all
+// their quadgrams, so that the margin grows with the text.
+Verdict clear_margin(double best_sum, double next_sum, std::string_view next);
+Verdict first_unsure(std::initializer_list<Verdict> parts);
+// The verdict on a text read with a known key: whether it reads as English.
+Verdict known_key_verdict(const Candidate &c);
+
 // How a long search is getting on: steps so far and the best score yet.
 // Called now and then from the thread that started the search.
 using Progress = std::function<void(std::uint64_t steps, double best)>;
@@ -39,7 +71,7 @@ std::string cipher_text(std::string input);
 void need_letters(std::string_view cipher, std::size_t least, std::string_view cipher_name);
 
 // Every key of a cipher tried, best first.
-std::vector<Candidate> caesar(std::string_view cipher);
+Answer caesar(std::string_view cipher);
 Candidate caesar_key(std::string_view cipher, std::string_view key);
 
 // Vigenere: every key length from 1 to 20, best first.
@@ -50,11 +82,13 @@ struct KeyLength {
 std::vector<KeyLength> vigenere_key_lengths(std::string_view cipher);
 // The key lengths that repeated trigrams point to (Kasiski), most votes first.
 std::vector<int> kasiski_lengths(std::string_view cipher);
-std::vector<Candidate> vigenere(std::string_view cipher);
+// A longer key must earn its extra letters: each costs a little score, so
+// that a key which repeats a shorter one, or nearly, does not win over it.
+Answer vigenere(std::string_view cipher);
 Candidate vigenere_key(std::string_view cipher, std::string_view key);
 
 // Rail fence: each number of rails from 2 up (at most 10,000), best first.
-std::vector<Candidate> railfence(std::string_view cipher);
+Answer railfence(std::string_view cipher);
 Candidate railfence_key(std::string_view cipher, std::string_view key);
 
 // Playfair: simulated annealing over key squares, restarted (each restart
@@ -73,7 +107,7 @@ struct PlayfairSearch {
   // what it gives. Called from the thread that started the search.
   std::function<void(const Candidate &)> improved;
 };
-std::vector<Candidate> playfair(std::string_view cipher, const PlayfairSearch &search);
+Answer playfair(std::string_view cipher, const PlayfairSearch &search);
 
 // The same search in pieces, for a caller that runs its restarts elsewhere
 // (the page, in workers of its own): each restart on its own, and their
@@ -98,8 +132,11 @@ class PlayfairWeighing {
   // The best score so far, per quadgram; none before the first outcome in
   // order has been weighed.
   [[nodiscard]] std::optional<double> best_per_quadgram() const;
-  // What the restarts weighed so far give, best first, each text once.
-  [[nodiscard]] std::vector<Candidate> candidates() const;
+  // What the restarts weighed so far give, best first, each text once, and
+  // how sure the search is of the best: sure when the best square turned up
+  // in two restarts (a search that keeps stopping short of the best square
+  // does not find the same one twice).
+  [[nodiscard]] Answer answer() const;
 
  private:
   void weigh(const PlayfairOutcome &o);

@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "attacks.hpp"
@@ -27,5 +29,58 @@ std::string cipher_text(std::string input) {
   if (input.ends_with('\r')) input.pop_back();
   return input;
 }
+
+namespace {
+
+std::string fixed2(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", value);
+  return text;
+}
+
+std::string letters_in_words(std::size_t n) { return std::to_string(n) + (n == 1 ? " letter" : " letters"); }
+
+// English's redundancy, in bits a letter, and how many times the letters
+// that it fixes a key with an attack by statistics needs.
+constexpr double redundancy_bits = 3.2;
+constexpr double statistics_factor = 4;
+
+// Of English texts of n letters, about one in a thousand scores below this
+// (measured on English the statistics were not made from).
+double english_floor(std::size_t letters) {
+  return -5.0 - 3.0 / std::sqrt(static_cast<double>(std::max<std::size_t>(letters, 4)));
+}
+
+// Two keys whose texts' summed scores lie closer than this read almost alike.
+constexpr double margin_needed = 4.0;
+
+}  // namespace
+
+Verdict enough_letters(std::size_t letters, double key_bits, std::string_view what) {
+  const auto needed = static_cast<std::size_t>(std::ceil(statistics_factor * key_bits / redundancy_bits));
+  if (letters >= needed) return {};
+  return {false, letters_in_words(letters) + " cannot fix " + std::string(what) + "; about " +
+                     std::to_string(needed) + " are needed"};
+}
+
+Verdict reads_as_english(double score_per_quadgram, std::size_t letters) {
+  const double floor = english_floor(letters);
+  if (score_per_quadgram >= floor) return {};
+  return {false, "the text does not read as English: it scores " + fixed2(score_per_quadgram) + ", and English of " +
+                     letters_in_words(letters) + " scores above " + fixed2(floor)};
+}
+
+Verdict clear_margin(double best_sum, double next_sum, std::string_view next) {
+  if (best_sum - next_sum >= margin_needed) return {};
+  return {false, "the two best keys read almost alike (the next is key " + std::string(next) + ")"};
+}
+
+Verdict first_unsure(std::initializer_list<Verdict> parts) {
+  for (const Verdict &v : parts)
+    if (!v.solved) return v;
+  return {};
+}
+
+Verdict known_key_verdict(const Candidate &c) { return reads_as_english(c.score, english::count_letters(c.text)); }
 
 }  // namespace attack

@@ -1,61 +1,23 @@
 #include "english.hpp"
 
-#include <algorithm>
-#include <cmath>
-
-// The bytes of english.bin, built in (see make-english for their form).
+// The bytes of english.bin, built in as they stand (see make-english for
+// their form): the letters' shares, then the quadgrams' costs.
 extern const unsigned char english_data[];
-extern const std::size_t english_size;
 
 namespace english {
 
 namespace {
 
-struct Reader {
-  const unsigned char *at = english_data;
-  const unsigned char *end = english_data + english_size;
+constexpr std::size_t share_bytes = 26 * 4;
 
-  std::uint32_t u32() {
-    std::uint32_t n = 0;
-    for (int k = 0; k < 4 && at < end; ++k) n |= std::uint32_t{*at++} << (8 * k);
-    return n;
-  }
-  std::uint64_t varint() {
-    std::uint64_t n = 0;
-    for (int shift = 0; at < end; shift += 7) {
-      const unsigned char byte = *at++;
-      n |= std::uint64_t{byte & 0x7Fu} << shift;
-      if ((byte & 0x80) == 0) break;
-    }
-    return n;
-  }
-};
-
-struct Tables {
+std::array<double, 26> shares_of_data() {
   std::array<double, 26> shares{};
-  std::vector<float> quadgrams;
-
-  Tables() : quadgrams(std::size_t{26} * 26 * 26 * 26) {
-    Reader in;
-    std::array<std::uint32_t, 26> counts{};
-    double letters = 0;
-    for (std::uint32_t &count : counts) letters += count = in.u32();
-    for (std::size_t k = 0; k < 26; ++k) shares[k] = counts[k] / letters;
-    const double total = in.u32();
-    std::fill(quadgrams.begin(), quadgrams.end(), static_cast<float>(std::log10(0.01 / total)));
-    std::uint64_t index = ~std::uint64_t{0};
-    while (in.at < in.end) {
-      index += in.varint();
-      const std::uint64_t count = in.varint();
-      if (index < quadgrams.size())
-        quadgrams[index] = static_cast<float>(std::log10(static_cast<double>(count) / total));
-    }
+  for (std::size_t k = 0; k < 26; ++k) {
+    std::uint32_t billionths = 0;
+    for (std::size_t b = 0; b < 4; ++b) billionths |= std::uint32_t{english_data[4 * k + b]} << (8 * b);
+    shares[k] = billionths / 1e9;
   }
-};
-
-const Tables &tables() {
-  static const Tables built;
-  return built;
+  return shares;
 }
 
 }  // namespace
@@ -68,9 +30,12 @@ std::vector<std::uint8_t> letters(std::string_view text) {
   return out;
 }
 
-const std::array<double, 26> &letter_shares() { return tables().shares; }
+const std::array<double, 26> &letter_shares() {
+  static const std::array<double, 26> shares = shares_of_data();
+  return shares;
+}
 
-const std::vector<float> &quadgrams() { return tables().quadgrams; }
+const unsigned char *quadgram_costs() { return english_data + share_bytes; }
 
 double score(std::string_view text) {
   const std::vector<std::uint8_t> l = letters(text);

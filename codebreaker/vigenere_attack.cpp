@@ -8,6 +8,7 @@
 #include <cmath>
 #include <map>
 #include <numeric>
+#include <tuple>
 
 #include "attacks.hpp"
 #include "english.hpp"
@@ -52,6 +53,46 @@ double score_with(const std::vector<Letter> &letters, const std::vector<int> &sh
   for (std::size_t k = 0; k < letters.size(); ++k)
     work[k] = static_cast<std::uint8_t>((letters[k].place + 26 - shifts[letters[k].position % length]) % 26);
   return english::score(work.data(), work.size());
+}
+
+// Where a column has fewer letters than this, one key letter at a time can
+// stall on a key that two neighbouring letters changed together would beat.
+constexpr std::size_t pairs_below = 20;
+
+// The key changed a letter at a time while a change reads better, then, on
+// a short text, two neighbouring letters at a time; its score on the sample.
+double polish(const std::vector<Letter> &sample, std::vector<int> &shifts, std::vector<std::uint8_t> &work) {
+  const std::size_t columns = shifts.size();
+  double best = score_with(sample, shifts, work);
+  const auto better = [&] {
+    const double score = score_with(sample, shifts, work);
+    if (score <= best + 1e-9) return false;
+    best = score;
+    return true;
+  };
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (std::size_t c = 0; c < columns; ++c) {
+      int kept = shifts[c];
+      for (int s = 0; s < 26; ++s) {
+        shifts[c] = s;
+        if (s != kept && better()) kept = s, changed = true;
+      }
+      shifts[c] = kept;
+    }
+    if (changed || columns < 2 || sample.size() >= pairs_below * columns) continue;
+    for (std::size_t c = 0; c < columns; ++c) {
+      const std::size_t d = (c + 1) % columns;
+      std::pair kept{shifts[c], shifts[d]};
+      for (int s = 0; s < 26; ++s)
+        for (int t = 0; t < 26; ++t) {
+          shifts[c] = s, shifts[d] = t;
+          if (std::pair{s, t} != kept && better()) kept = {s, t}, changed = true;
+        }
+      std::tie(shifts[c], shifts[d]) = kept;
+    }
+  }
+  return best;
 }
 
 std::string key_of(const std::vector<int> &shifts) {
@@ -119,7 +160,22 @@ Candidate vigenere_key(std::string_view cipher, std::string_view key) {
   return {std::string(key), english::score_per_quadgram(text), std::move(text)};
 }
 
-std::vector<Candidate> vigenere(std::string_view cipher) {
+namespace {
+
+// What each key letter beyond the first costs a key, in summed quadgram
+// score: about what a letter chosen freely for a short column gains on a
+// text that it does not fit.
+constexpr double letter_cost = 8.0;
+
+struct Fit {
+  std::vector<int> shifts;  // the key
+  double score = 0;         // of the sample, summed
+  [[nodiscard]] double earned() const { return score - letter_cost * static_cast<double>(shifts.size() - 1); }
+};
+
+}  // namespace
+
+Answer vigenere(std::string_view cipher) {
   need_letters(cipher, 8, "vigenere");
   const std::vector<Letter> letters = letters_with_positions(cipher);
   std::vector<Letter> sample;
@@ -130,7 +186,7 @@ std::vector<Candidate> vigenere(std::string_view cipher) {
 
   std::vector<std::uint8_t> places(cipher.size(), 26);  // each byte's letter, 26 for none
   for (const Letter &l : letters) places[l.position] = l.place;
-  std::vector<std::pair<std::string, double>> found;  // each key with its score on the sample
+  std::vector<Fit> found;  // each key once, at its shortest period
   std::vector<std::uint8_t> work;
   for (int length = 1; length <= longest_key; ++length) {
     const auto columns = static_cast<std::size_t>(length);
@@ -151,39 +207,50 @@ std::vector<Candidate> vigenere(std::string_view cipher) {
         if (likelihood > best) best = likelihood, shifts[c] = s;
       }
     }
-    // Then each key letter in turn, while one changes, for the best quadgrams.
-    double best = score_with(sample, shifts, work);
-    for (bool changed = true; changed;) {
-      changed = false;
-      for (std::size_t c = 0; c < columns; ++c) {
-        int kept = shifts[c];
-        for (int s = 0; s < 26; ++s) {
-          if (s == kept) continue;
-          shifts[c] = s;
-          if (const double score = score_with(sample, shifts, work); score > best + 1e-9) {
-            best = score;
-            kept = s;
-            changed = true;
-          } else {
-            shifts[c] = kept;
-          }
-        }
-      }
-    }
+    const double best = polish(sample, shifts, work);
     const std::string key = shortest_period(key_of(shifts));
-    const bool known = std::any_of(found.begin(), found.end(), [&](const auto &f) { return f.first == key; });
-    if (!known) found.emplace_back(key, best);
+    shifts.resize(key.size());
+    if (std::none_of(found.begin(), found.end(), [&](const Fit &f) { return f.shifts == shifts; }))
+      found.push_back({shifts, best});
   }
-  // Ranked by the sample's score; only the best is decrypted whole, the
-  // others as far as the sample goes, which is all the table shows.
-  std::stable_sort(found.begin(), found.end(), [](const auto &a, const auto &b) { return a.second > b.second; });
-  std::vector<Candidate> all;
-  all.reserve(found.size());
-  for (const auto &[key, score] : found) {
-    all.push_back(vigenere_key(all.empty() ? cipher : cipher.substr(0, polished_bytes), key));
-    all.back().score = score / static_cast<double>(std::max<std::size_t>(sample.size(), 4) - 3);
+  // Ranked by what the sample's score earns the key; only the best is
+  // decrypted whole, the others as far as the sample goes, which is all the
+  // table shows.
+  std::stable_sort(found.begin(), found.end(), [](const Fit &a, const Fit &b) { return a.earned() > b.earned(); });
+  const double quadgrams = static_cast<double>(std::max<std::size_t>(sample.size(), 4) - 3);
+  Answer answer;
+  for (const Fit &f : found) {
+    answer.candidates.push_back(vigenere_key(answer.candidates.empty() ? cipher : cipher.substr(0, polished_bytes),
+                                             key_of(f.shifts)));
+    answer.candidates.back().score = f.score / quadgrams;
   }
-  return all;
+
+  // How sure: each key letter against the best other letter in its place,
+  // and the key against the next one.
+  const Fit &best = found.front();
+  std::vector<int> shifts = best.shifts;
+  Verdict letters_clear;
+  for (std::size_t c = 0; c < shifts.size() && letters_clear.solved; ++c) {
+    const int kept = shifts[c];
+    double other = -1e300;
+    int other_shift = kept;
+    for (int s = 0; s < 26; ++s) {
+      if (s == kept) continue;
+      shifts[c] = s;
+      if (const double score = score_with(sample, shifts, work); score > other) other = score, other_shift = s;
+    }
+    shifts[c] = other_shift;
+    letters_clear = clear_margin(best.score, other, key_of(shifts));
+    shifts[c] = kept;
+  }
+  const std::size_t n = letters.size();
+  const std::string what = best.shifts.size() == 1 ? "a key of 1 letter"
+                                                   : "a key of " + std::to_string(best.shifts.size()) + " letters";
+  answer.verdict = first_unsure(
+      {enough_letters(n, std::log2(26.0) * static_cast<double>(best.shifts.size()), what),
+       reads_as_english(answer.candidates[0].score, sample.size()), letters_clear,
+       found.size() < 2 ? Verdict{} : clear_margin(best.earned(), found[1].earned(), key_of(found[1].shifts))});
+  return answer;
 }
 
 }  // namespace attack

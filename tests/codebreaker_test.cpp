@@ -2,6 +2,7 @@
 // with keys they must find.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "attacks.hpp"
@@ -36,9 +37,48 @@ std::string stripped(std::string text, std::size_t letters) {
 
 TEST(English, ReadsEnglishAboveRandomLetters) {
   EXPECT_GT(english::score_per_quadgram(tale), -5);
-  EXPECT_LT(english::score_per_quadgram("qzxkvjwpqmzxvkqjzwxpvkqzmxjw"), -6.5);
+  EXPECT_LT(english::score_per_quadgram("qzxkvjwpqmzxvkqjzwxpvkqzmxjw"), -7.5);
   EXPECT_EQ(english::count_letters("a1B-c\xe9"), 3U);
+  // A word the statistics never saw still reads better than letters at
+  // random: its parts are English.
+  EXPECT_GT(english::score_per_quadgram("thwackerously"), english::score_per_quadgram("xqjvbzkwpfmgh"));
 }
+
+// The verdict's rule, part by part: the first part that is unsure decides.
+struct VerdictCase {
+  const char *name;
+  attack::Verdict verdict;
+  bool solved;
+  const char *reason;
+};
+
+void PrintTo(const VerdictCase &c, std::ostream *os) { *os << c.name; }
+
+class VerdictRule : public testing::TestWithParam<VerdictCase> {};
+
+TEST_P(VerdictRule, SaysWhyItIsUnsure) {
+  EXPECT_EQ(GetParam().verdict.solved, GetParam().solved);
+  EXPECT_EQ(GetParam().verdict.reason, GetParam().reason);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, VerdictRule,
+    testing::Values(
+        // 9 key letters of 4.7 bits: English fixes 3.2 bits a letter, and
+        // statistics need four times the letters that takes.
+        VerdictCase{"TooFewLettersForTheKey", attack::enough_letters(12, 9 * std::log2(26.0), "a key of 9 letters"),
+                    false, "12 letters cannot fix a key of 9 letters; about 53 are needed"},
+        VerdictCase{"EnoughLetters", attack::enough_letters(53, 9 * std::log2(26.0), "a key of 9 letters"), true, ""},
+        VerdictCase{"NotEnglish", attack::reads_as_english(-6.5, 100), false,
+                    "the text does not read as English: it scores -6.50, and English of 100 letters scores above -5.30"},
+        VerdictCase{"ShortEnglishMayScoreLower", attack::reads_as_english(-5.6, 25), true, ""},
+        VerdictCase{"AlmostAlike", attack::clear_margin(-100, -102, "7"), false,
+                    "the two best keys read almost alike (the next is key 7)"},
+        VerdictCase{"ClearlyBetter", attack::clear_margin(-100, -110, "7"), true, ""},
+        VerdictCase{"FirstUnsureDecides",
+                    attack::first_unsure({{}, {false, "first"}, {false, "second"}}), false, "first"},
+        VerdictCase{"AllSolved", attack::first_unsure({{}, {}}), true, ""}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 struct CaesarCase {
   std::size_t letters;
@@ -51,7 +91,7 @@ TEST_P(CaesarAttack, FindsTheShift) {
   const std::string plain = stripped(tale, GetParam().letters);
   std::string cipher = plain;
   caesar::encrypt(cipher, GetParam().key);
-  const auto candidates = attack::caesar(cipher);
+  const auto candidates = attack::caesar(cipher).candidates;
   ASSERT_EQ(candidates.size(), 26U);
   EXPECT_EQ(candidates[0].key, std::to_string(GetParam().key % 26));
   EXPECT_EQ(candidates[0].text, plain);
@@ -72,7 +112,7 @@ TEST_P(VigenereAttack, FindsTheKeyCountingEveryByte) {
   const std::string plain = stripped(tale, GetParam().letters);
   std::string cipher = plain;
   vigenere::encrypt(cipher, GetParam().key);
-  const auto candidates = attack::vigenere(cipher);
+  const auto candidates = attack::vigenere(cipher).candidates;
   ASSERT_FALSE(candidates.empty());
   EXPECT_EQ(candidates[0].key, GetParam().key);
   EXPECT_EQ(candidates[0].text, plain);
@@ -94,6 +134,42 @@ TEST(VigenereAttack, KeyLengthsStandOutByCoincidence) {
   EXPECT_EQ(kasiski[0] % 5, 0);
 }
 
+// 25 letters a key letter: a key that repeats this one, changed a little
+// in places, fits a few letters better; it must not win for that.
+TEST(VigenereAttack, ALongerKeyMustEarnItsLetters) {
+  const std::string plain = "theresnothinglikeagooddoseofanotherwomantomakeamanappreciatehiswifeclareboo";
+  std::string cipher = plain;
+  vigenere::encrypt(cipher, "pgc");
+  const attack::Answer answer = attack::vigenere(cipher);
+  EXPECT_EQ(answer.candidates[0].key, "pgc");
+  EXPECT_EQ(answer.candidates[0].text, plain);
+  EXPECT_TRUE(answer.verdict.solved) << answer.verdict.reason;
+}
+
+// Each attack is sure of a plain answer, and says why it is not of one
+// that the text cannot decide or that is not English.
+TEST(AttackVerdicts, SureOnlyWhenTheTextCanTell) {
+  std::string shifted = stripped(tale, 200);
+  caesar::encrypt(shifted, 7);
+  EXPECT_TRUE(attack::caesar(shifted).verdict.solved);
+  const std::string noise = "qzxkvjwpqmzxvkqjzwxpvkqzmxjwbfhqlpvz";
+  EXPECT_TRUE(attack::caesar(noise).verdict.reason.starts_with("the text does not read as English"))
+      << attack::caesar(noise).verdict.reason;
+  EXPECT_TRUE(attack::railfence(noise).verdict.reason.starts_with("the text does not read as English"));
+  std::string short_vigenere = "attackatdawn";
+  vigenere::encrypt(short_vigenere, "lemon");
+  const attack::Verdict v = attack::vigenere(short_vigenere).verdict;
+  EXPECT_FALSE(v.solved);
+  EXPECT_TRUE(v.reason.starts_with("12 letters cannot fix a key of")) << v.reason;
+  playfair::Prepared p = playfair::prepare("hide the gold in the tree stump");
+  playfair::Square("playfairexample").encrypt(p.text);
+  attack::PlayfairSearch search;
+  search.restarts = 2;
+  search.changes_per_round = 100;
+  EXPECT_EQ(attack::playfair(p.text.view(), search).verdict.reason,
+            "26 letters cannot fix a key square; about 99 are needed");
+}
+
 class RailfenceAttack : public testing::TestWithParam<std::pair<std::size_t, int>> {};
 
 TEST_P(RailfenceAttack, FindsTheRailsOfTheUpperCaseCipher) {
@@ -102,7 +178,7 @@ TEST_P(RailfenceAttack, FindsTheRailsOfTheUpperCaseCipher) {
   Text cipher = railfence::encrypt(plain, rails);
   std::string upper(cipher.view());
   for (char &c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  const auto candidates = attack::railfence(upper);
+  const auto candidates = attack::railfence(upper).candidates;
   ASSERT_FALSE(candidates.empty());
   EXPECT_EQ(candidates[0].key, std::to_string(rails));
   std::string expected = plain;
@@ -145,15 +221,15 @@ TEST(PlayfairAttack, FindsTheSquareTheSameOnAnyThreads) {
   search.restarts = 3;
   search.changes_per_round = 1000;
   search.threads = 1;
-  const auto one = attack::playfair(p.text.view(), search);
+  const auto one = attack::playfair(p.text.view(), search).candidates;
   search.threads = 2;
-  const auto two = attack::playfair(p.text.view(), search);
+  const auto two = attack::playfair(p.text.view(), search).candidates;
   search.threads = 0;
   std::vector<attack::Candidate> improved;
   int reports = 0;
   search.improved = [&](const attack::Candidate &c) { improved.push_back(c); };
   search.progress = [&](std::uint64_t, double) { ++reports; };
-  const auto here = attack::playfair(p.text.view(), search);
+  const auto here = attack::playfair(p.text.view(), search).candidates;
   search.improved = nullptr;
   attack::PlayfairWeighing weighing(p.text.view(), search);
   for (unsigned r = search.restarts; r-- > 0 && !weighing.decided();) {  // the last first
@@ -161,7 +237,7 @@ TEST(PlayfairAttack, FindsTheSquareTheSameOnAnyThreads) {
     // Nothing is weighed, so there is no best score, until restart 0 is in.
     EXPECT_EQ(weighing.best_per_quadgram().has_value(), r == 0);
   }
-  const auto pieces = weighing.candidates();
+  const auto pieces = weighing.answer().candidates;
   ASSERT_FALSE(one.empty());
   EXPECT_EQ(one[0].text, expected);
   for (const auto &other : {two, here, pieces}) {
