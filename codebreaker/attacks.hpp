@@ -47,8 +47,8 @@ struct Answer {
 // The parts of a verdict. The first that is unsure decides it.
 // Too few letters for a key of `key_bits` bits (what the key is, in words):
 // English fixes about 3.2 bits of key a letter at best (its redundancy), and
-// an attack by statistics needs about three times that many letters.
-Verdict enough_letters(std::size_t letters, double key_bits, std::string_view what);
+// an attack by statistics needs `times` that many letters.
+Verdict enough_letters(std::size_t letters, double key_bits, std::string_view what, double times = 4);
 // A text reads as English when its score is above what English of that
 // many letters scores but rarely.
 Verdict reads_as_english(double score_per_quadgram, std::size_t letters);

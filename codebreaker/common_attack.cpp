@@ -20,8 +20,11 @@ std::string cipher_text(std::string input) {
   constexpr std::string_view label = "Cipher text is: ";
   for (std::size_t line = 0;;) {
     const std::size_t end = std::min(input.find('\n', line), input.size());
-    if (input.compare(line, label.size(), label) == 0)
-      return input.substr(line + label.size(), end - line - label.size());
+    if (input.compare(line, label.size(), label) == 0) {  // kept in place: the text may be long
+      input.resize(end);
+      input.erase(0, line + label.size());
+      return input;
+    }
     if (end == input.size()) break;
     line = end + 1;
   }
@@ -40,10 +43,8 @@ std::string fixed2(double value) {
 
 std::string letters_in_words(std::size_t n) { return std::to_string(n) + (n == 1 ? " letter" : " letters"); }
 
-// English's redundancy, in bits a letter, and how many times the letters
-// that it fixes a key with an attack by statistics needs.
+// English's redundancy, in bits a letter.
 constexpr double redundancy_bits = 3.2;
-constexpr double statistics_factor = 4;
 
 // Of English texts of n letters, about one in a thousand scores below this
 // (measured on English the statistics were not made from).
@@ -56,8 +57,8 @@ constexpr double margin_needed = 4.0;
 
 }  // namespace
 
-Verdict enough_letters(std::size_t letters, double key_bits, std::string_view what) {
-  const auto needed = static_cast<std::size_t>(std::ceil(statistics_factor * key_bits / redundancy_bits));
+Verdict enough_letters(std::size_t letters, double key_bits, std::string_view what, double times) {
+  const auto needed = static_cast<std::size_t>(std::ceil(times * key_bits / redundancy_bits));
   if (letters >= needed) return {};
   return {false, letters_in_words(letters) + " cannot fix " + std::string(what) + "; about " +
                      std::to_string(needed) + " are needed"};

@@ -167,7 +167,7 @@ TEST(AttackVerdicts, SureOnlyWhenTheTextCanTell) {
   search.restarts = 2;
   search.changes_per_round = 100;
   EXPECT_EQ(attack::playfair(p.text.view(), search).verdict.reason,
-            "26 letters cannot fix a key square; about 99 are needed");
+            "26 letters cannot fix a key square; about 124 are needed");
 }
 
 class RailfenceAttack : public testing::TestWithParam<std::pair<std::size_t, int>> {};
