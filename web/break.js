@@ -273,21 +273,38 @@ function breakPanel(section) {
     lastBytes = last;
     edited = false;
   };
+  // An answer belongs to the cipher text it was found for: when that text
+  // changes (typed, or a new run that fills the field), the answer goes.
+  let searching = false;
+  const forget = () => {
+    if (searching) return;
+    error.replaceChildren();
+    answer.replaceChildren();
+    drawing.replaceChildren();
+    status.className = 'status';
+    status.textContent = '';
+  };
   for (const input of Object.values(inputs)) input.addEventListener('input', () => {
     edited = true;
+    forget();
   });
-  useLast.addEventListener('click', fill);
+  useLast.addEventListener('click', () => {
+    fill();
+    forget();
+  });
   section.afterRun.push(({ cipher, picture }) => {
     last = isExchange ? (picture && picture.publicA !== undefined ? { p: picture.p, g: picture.g, A: picture.publicA, B: picture.publicB } : null) : cipher;
-    if (!edited) fill();
+    if (!edited) {
+      fill();
+      forget();
+    }
   });
 
   const cipherBytes = () => (lastBytes && !edited && !isExchange ? lastBytes : encoder.encode(inputs.text.value));
 
   start.addEventListener('click', async () => {
-    error.replaceChildren();
-    answer.replaceChildren();
-    drawing.replaceChildren();
+    forget();
+    searching = true;
     start.disabled = true;
     stop.hidden = false;
     status.className = 'status';
@@ -323,14 +340,17 @@ function breakPanel(section) {
         status.className = 'status failed';
         return;
       }
-      status.textContent = `Done in ${took()}`;
-      status.className = 'status ok';
+      // A cipher's answer comes with a verdict: "Done" only for what is sure.
+      const unsure = !isExchange && !result.solved;
+      status.textContent = isExchange ? `Done in ${took()}` : unsure ? `Unsure after ${took()}: ${result.reason}` : `Solved in ${took()}`;
+      status.className = unsure ? 'status unsure' : 'status ok';
       showAnswer(result);
     } catch (failure) {
       if (failure.page) error.append(element('p', { class: 'explain', text: failure.message }));
       status.textContent = failure.page ? 'Not run.' : `Stopped: ${failure.message} · ${took()}`;
       status.className = 'status failed';
     } finally {
+      searching = false;
       start.disabled = false;
       stop.hidden = true;
     }
@@ -358,7 +378,8 @@ function breakPanel(section) {
         ...result.rows.map((row) => [row.key, row.score.toFixed(2), textOf(row.text)])];
       answer.append(scrollRegion('The best keys, scrolls sideways', table(rows, 'The best keys, best first', 'candidates')));
     }
-    answer.append(element('pre', { class: 'final', text: `key: ${result.key}\nplain text: ${textOf(result.plain)}` }));
+    answer.append(element('p', { class: result.solved ? 'verdict' : 'verdict unsure', text: result.solved ? 'verdict: solved' : `verdict: unsure (${result.reason})` }),
+      element('pre', { class: 'final', text: `key: ${result.key}\nplain text: ${textOf(result.plain)}` }));
     if (name === 'playfair') drawing.querySelector('.improving').replaceChildren(element('p', { text: 'The square found:' }), squareTable(result.key));
     else drawing.append(...BREAK_DRAW[name](result));
   }

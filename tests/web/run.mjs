@@ -532,8 +532,10 @@ const PROSE = 'the harbour was quiet before dawn and the fishermen walked down t
   'brought the sails in early and when the rain came at noon every boat was safe in the harbour';
 function nativeBreak(args, input) {
   const run = spawnSync(path.join(binDir, 'codebreaker'), args, { input });
-  return { status: run.status, final: run.stdout.toString('latin1').split('\n').slice(-3, -1).join('\n') };
+  const lines = run.stdout.toString('latin1').split('\n');
+  return { status: run.status, final: lines.slice(-3, -1).join('\n'), verdict: lines.at(-4) };
 }
+const BREAK_ENDED = /^(Solved|Unsure|Done|codebreaker|Stopped)/;
 
 async function breakPanels(page, you, browserName) {
   const cases = [['caesar', '11'], ['vigenere', 'lantern'], ['railfence', '6'], ['playfair', 'harbour']];
@@ -545,12 +547,16 @@ async function breakPanels(page, you, browserName) {
     await you.run(name);
     const started = Date.now();
     await page.click(`#panel-${name} .break .actions button`);
-    await page.waitForFunction((n) => /^(Done|codebreaker|Stopped)/.test(document.querySelector(`#panel-${n} .break .status`).textContent), { timeout: 120000 }, name);
+    await page.waitForFunction((n, ended) => new RegExp(ended).test(document.querySelector(`#panel-${n} .break .status`).textContent), { timeout: 120000 }, name, BREAK_ENDED.source);
     const seconds = (Date.now() - started) / 1000;
     const shownFinal = await page.$eval(`#panel-${name} .break .final`, (e) => e.textContent).catch(() => '(no answer)');
     const outputTxt = await page.evaluate((n) => [...window.sections[n].lastOutput], name);
     const native = nativeBreak([name], Buffer.from(outputTxt));
     check(`break ${name}: the panel gives what codebreaker gives`, native.status === 0 && shownFinal === shown(Buffer.from(native.final, 'latin1')), `${JSON.stringify(shownFinal)} vs ${JSON.stringify(native.final)}`);
+    const verdict = await page.$eval(`#panel-${name} .break .verdict`, (e) => e.textContent).catch(() => '(no verdict)');
+    const statusText = await page.$eval(`#panel-${name} .break .status`, (e) => e.textContent);
+    check(`break ${name}: the verdict is codebreaker's`, verdict === native.verdict, `${verdict} vs ${native.verdict}`);
+    check(`break ${name}: "Solved" only on a solved answer`, statusText.startsWith(native.verdict === 'verdict: solved' ? 'Solved' : 'Unsure'), statusText);
     check(`break ${name}: the key found`, shownFinal.startsWith(`key: ${name === 'playfair' ? '' : key}`), shownFinal);
     const charts = await page.$$eval(`#panel-${name} .break .chart, #panel-${name} .break .square`, (cs) => cs.length);
     check(`break ${name}: what the attack saw is drawn`, charts > 0);
@@ -563,6 +569,26 @@ async function breakPanels(page, you, browserName) {
     await page.screenshot({ path: path.join(webDir, `screenshot-${browserName}-break-${name}.png`), fullPage: true });
     await noSidewaysScroll(page, you, 'with a long text broken', [name]);
   }
+
+  // A text too short to be sure of: the answer is given, marked unsure with
+  // its reason, never as done; and it goes when the cipher text changes.
+  await freshPage(page);
+  await you.tab('vigenere');
+  await you.type('vigenere-text', 'attack at dawn');
+  await you.type('vigenere-key', 'lemon');
+  await you.run('vigenere');
+  await page.click('#panel-vigenere .break .actions button');
+  await page.waitForFunction((ended) => new RegExp(ended).test(document.querySelector('#panel-vigenere .break .status').textContent), {}, BREAK_ENDED.source);
+  const unsure = await page.$eval('#panel-vigenere .break .status', (e) => ({ text: e.textContent, unsure: e.classList.contains('unsure') }));
+  const nativeShort = nativeBreak(['vigenere'], Buffer.from(await page.evaluate(() => [...window.sections.vigenere.lastOutput])));
+  check('break: a short text is called unsure, with the reason', unsure.unsure && unsure.text.startsWith('Unsure') &&
+    unsure.text.endsWith(nativeShort.verdict.replace(/^verdict: unsure \((.*)\)$/, '$1')), `${unsure.text} vs ${nativeShort.verdict}`);
+  await page.screenshot({ path: path.join(webDir, `screenshot-${browserName}-break-unsure.png`), fullPage: true });
+  await you.type('vigenere-key', 'harbour');
+  await you.run('vigenere');
+  const afterNewRun = await page.$$eval('#panel-vigenere .break .final, #panel-vigenere .break .verdict, #panel-vigenere .break .chart', (es) => es.length);
+  const statusAfter = await page.$eval('#panel-vigenere .break .status', (e) => e.textContent);
+  check('break: a new cipher text takes the old answer away', afterNewRun === 0 && statusAfter === '', `${afterNewRun} parts, status ${JSON.stringify(statusAfter)}`);
 
   // A cipher text codebreaker refuses: its line, as at the console.
   await freshPage(page);
@@ -587,7 +613,7 @@ async function breakPanels(page, you, browserName) {
     .catch(() => null);
   const searching = await page.$eval('#panel-playfair .break .status', (e) => e.textContent);
   await page.click('#panel-playfair .break .actions button:nth-child(2)');
-  await page.waitForFunction(() => /^(Stopped|Done)/.test(document.querySelector('#panel-playfair .break .status').textContent));
+  await page.waitForFunction(() => /^(Stopped|Solved|Unsure)/.test(document.querySelector('#panel-playfair .break .status').textContent));
   const stopped = await page.$eval('#panel-playfair .break .status', (e) => e.textContent);
   check('break playfair: progress while it searches', /^Searching: [0-9,]+ steps, best score -?[0-9.]+/.test(searching), searching);
   check('break playfair: Stop stops it', /^Stopped: the search was stopped/.test(stopped), stopped);
