@@ -129,8 +129,9 @@ class PlayfairWeighing {
   // every restart run.
   bool add(unsigned r, PlayfairOutcome outcome);
   [[nodiscard]] bool decided() const { return decided_; }
-  // The best score so far, per quadgram; none before the first outcome in
-  // order has been weighed.
+  // The best score so far, as the table shows it (per quadgram of the text
+  // without its plain fillers); none before the first outcome in order has
+  // been weighed.
   [[nodiscard]] std::optional<double> best_per_quadgram() const;
   // What the restarts weighed so far give, best first, each text once, and
   // how sure the search is of the best: sure when the best square turned up
@@ -148,7 +149,8 @@ class PlayfairWeighing {
   unsigned next_ = 0;                                    // the next number to weigh
   std::vector<PlayfairOutcome> kept_;
   double quadgrams_ = 1;
-  double best_ = -1e300;
+  double best_ = -1e300;  // the search's own score: every letter, fillers too
+  double best_shown_ = 0;
   int found_ = 0;
   bool decided_ = false;
 };

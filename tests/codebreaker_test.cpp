@@ -239,6 +239,8 @@ TEST(PlayfairAttack, FindsTheSquareTheSameOnAnyThreads) {
   }
   const auto pieces = weighing.answer().candidates;
   ASSERT_FALSE(one.empty());
+  // The progress shows the best score as the table does.
+  EXPECT_EQ(weighing.best_per_quadgram(), one[0].score);
   EXPECT_EQ(one[0].text, expected);
   for (const auto &other : {two, here, pieces}) {
     ASSERT_EQ(one.size(), other.size());

@@ -223,7 +223,7 @@ const BREAK_DRAW = {
   },
   railfence(r) {
     const best = r.scores.find((p) => String(p[0]) === r.key);
-    return [lineChart({ caption: 'How English each number of rails reads', points: r.scores, marked: best,
+    return [lineChart({ caption: 'How English each number of rails reads: the 30 that read best from their first 400 letters, each then decrypted whole', points: r.scores, marked: best,
       xName: 'rails', yName: 'score' })];
   },
 };
@@ -315,8 +315,11 @@ function breakPanel(section) {
       let result;
       if (isExchange) {
         const numbers = ['p', 'g', 'A', 'B'].map((k) => inputs[k].value.trim());
-        const wrong = numbers.findIndex((n) => !/^[0-9]{1,19}$/.test(n));
-        if (wrong >= 0) throw Object.assign(new Error(`Type a whole number from 0 up in each field (the ${['prime', 'root', 'number A sends', 'number B sends'][wrong]} is not one).`), { page: true });
+        const names = ['prime', 'root', 'number A sends', 'number B sends'];
+        const wrong = numbers.findIndex((n) => !/^[0-9]+$/.test(n));
+        if (wrong >= 0) throw Object.assign(new Error(`Type a whole number from 0 up in each field (the ${names[wrong]} is not one).`), { page: true });
+        const long = numbers.findIndex((n) => n.replace(/^0+(?=.)/, '').length > 19);
+        if (long >= 0) throw Object.assign(new Error(`The ${names[long]} has more digits than this attack takes: at most 19 (primes below 2^63).`), { page: true });
         result = await window.breakWith({ kind: 'exchange', numbers });
       } else if (name === 'playfair') {
         const progress = [];
@@ -336,7 +339,7 @@ function breakPanel(section) {
       }
       if (result.error) {
         error.append(element('p', { class: 'program-line', text: result.error }));
-        status.textContent = `codebreaker refused the cipher text · ${took()}`;
+        status.textContent = `codebreaker refused ${isExchange ? 'the numbers' : 'the cipher text'} · ${took()}`;
         status.className = 'status failed';
         return;
       }
