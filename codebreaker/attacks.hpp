@@ -129,6 +129,10 @@ class PlayfairWeighing {
   // every restart run.
   bool add(unsigned r, PlayfairOutcome outcome);
   [[nodiscard]] bool decided() const { return decided_; }
+  // How many restarts were weighed, and in how many of them the best square
+  // so far turned up.
+  [[nodiscard]] std::size_t weighed() const { return kept_.size(); }
+  [[nodiscard]] int best_found() const { return found_; }
   // The best score so far, as the table shows it (per quadgram of the text
   // without its plain fillers); none before the first outcome in order has
   // been weighed.

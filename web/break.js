@@ -215,7 +215,7 @@ const BREAK_DRAW = {
       'No sequence repeats, so Kasiski\'s test has nothing to say.' }));
     r.columns.forEach((counts, k) => {
       const letter = r.key[k];
-      charts.push(columnChart({ caption: `Column ${k + 1}: key letter ${letter}, a shift of ${LETTERS.indexOf(letter.toLowerCase())}, so English's commonest letter e lands on the marked letter`,
+      charts.push(columnChart({ caption: `Column ${k + 1}: key letter ${letter}, a shift of ${LETTERS.indexOf(letter.toLowerCase())}; if it is right, English's commonest letter e lands on the marked letter, which should then be among the tallest`,
         labels: LETTERS, series: [{ name: 'letters', className: 'ours', values: counts }],
         marked: (LETTERS.indexOf(letter.toLowerCase()) + 4) % 26 }));
     });
@@ -302,8 +302,17 @@ function breakPanel(section) {
 
   const cipherBytes = () => (lastBytes && !edited && !isExchange ? lastBytes : encoder.encode(inputs.text.value));
 
-  start.addEventListener('click', async () => {
+  // A Playfair search that ends unsure can search on from the next seed:
+  // new restarts, not the same ones again.
+  let seed = 1;
+  const searchOn = element('button', { type: 'button', class: 'secondary', text: 'Search on' });
+  searchOn.hidden = true;
+  stop.after(searchOn);
+  const breakIt = async (withSeed) => {
+    const hadFocus = [start, searchOn].includes(document.activeElement);
     forget();
+    seed = withSeed;
+    searchOn.hidden = true;
     searching = true;
     start.disabled = true;
     stop.hidden = false;
@@ -326,7 +335,7 @@ function breakPanel(section) {
         const chart = element('div');
         const best = element('div', { class: 'improving', 'aria-live': 'polite' });
         drawing.append(chart, best);
-        result = await window.breakWith({ kind: 'cipher', name, input: cipherBytes(), top: 5, seed: 1 },
+        result = await window.breakWith({ kind: 'cipher', name, input: cipherBytes(), top: 5, seed },
           ({ steps, best: score }) => {
             status.textContent = `Searching: ${steps.toLocaleString('en')} steps, best score ${score.toFixed(2)}, ${took()}`;
             progress.push([Number(((performance.now() - began) / 1000).toFixed(2)), score]);
@@ -356,8 +365,11 @@ function breakPanel(section) {
       searching = false;
       start.disabled = false;
       stop.hidden = true;
+      if (hadFocus) (searchOn.hidden ? start : searchOn).focus();
     }
-  });
+  };
+  start.addEventListener('click', () => breakIt(1));
+  searchOn.addEventListener('click', () => breakIt(seed + 1));
   stop.addEventListener('click', () => stopBreaking('the search was stopped'));
 
   function showAnswer(result) {
@@ -379,11 +391,16 @@ function breakPanel(section) {
     if (result.rows.length) {
       const rows = [[element('th', { scope: 'col', text: 'key' }), element('th', { scope: 'col', text: 'score' }), element('th', { scope: 'col', text: 'start of the text' })],
         ...result.rows.map((row) => [row.key, row.score.toFixed(2), textOf(row.text)])];
-      answer.append(scrollRegion('The best keys, scrolls sideways', table(rows, 'The best keys, best first', 'candidates')));
+      answer.append(scrollRegion('The best keys, scrolls sideways', table(rows, name === 'vigenere' ? 'The best keys, best first (each key letter past the first costs a little score)' : 'The best keys, best first', 'candidates')));
     }
     answer.append(element('p', { class: result.solved ? 'verdict' : 'verdict unsure', text: result.solved ? 'verdict: solved' : `verdict: unsure (${result.reason})` }),
       element('pre', { class: 'final', text: `key: ${result.key}\nplain text: ${textOf(result.plain)}` }));
-    if (name === 'playfair') drawing.querySelector('.improving').replaceChildren(element('p', { text: 'The square found:' }), squareTable(result.key));
+    if (name === 'playfair') {
+      const times = result.found === 1 ? 'once' : result.found === 2 ? 'twice' : `${result.found} times`;
+      answer.append(element('p', { text: `Seed ${seed}: ${result.restarts} restarts ran, and the best square turned up ${times}.` }));
+      drawing.querySelector('.improving').replaceChildren(element('p', { text: 'The square found:' }), squareTable(result.key));
+      searchOn.hidden = result.solved;
+    }
     else drawing.append(...BREAK_DRAW[name](result));
   }
   return panel;

@@ -684,7 +684,9 @@ const modules = fs.readdirSync(path.join(webDir, 'bin')).filter((f) => f.endsWit
 const size = ['index.html', ...new Set([...scripts, ...modules])].reduce((sum, f) => sum + fs.statSync(path.join(webDir, f)).size, 0);
 console.log(`the page's files: ${(size / 1e6).toFixed(2)} MB`);
 current = 'page';
-check('the page is at most 1.5 MB', size <= 1.5e6, `${size} bytes`);
+// Most of it is the programs; 0.6 MB is codebreaker's English statistics,
+// built in as the table the scores read.
+check('the page is at most 2.1 MB', size <= 2.1e6, `${size} bytes`);
 
 console.log(failures === 0 ? 'web: all checks passed' : `web: ${failures} checks failed`);
 process.exit(failures === 0 ? 0 : 1);
