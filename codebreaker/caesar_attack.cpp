@@ -42,11 +42,12 @@ Answer caesar(std::string_view cipher) {
   Answer answer;
   std::vector<std::uint8_t> shifted(letters.size());
   for (int shift = 0; shift < 26; ++shift) {
-    for (std::size_t k = 0; k < letters.size(); ++k) shifted[k] = static_cast<std::uint8_t>((letters[k] + 26 - shift) % 26);
+    for (std::size_t k = 0; k < letters.size(); ++k)
+      shifted[k] = static_cast<std::uint8_t>((letters[k] + 26 - shift) % 26);
     std::string start(cipher.substr(0, shown_bytes));
     caesar::decrypt(start, shift);
-    answer.candidates.push_back({std::to_string(shift), english::score(shifted.data(), shifted.size()) / quadgrams,
-                                 std::move(start)});
+    answer.candidates.push_back(
+        {std::to_string(shift), english::score(shifted.data(), shifted.size()) / quadgrams, std::move(start)});
   }
   std::vector<Candidate> &all = answer.candidates;
   std::stable_sort(all.begin(), all.end(), [](const Candidate &a, const Candidate &b) { return a.score > b.score; });

@@ -60,8 +60,8 @@ constexpr double margin_needed = 4.0;
 Verdict enough_letters(std::size_t letters, double key_bits, std::string_view what, double times) {
   const auto needed = static_cast<std::size_t>(std::ceil(times * key_bits / redundancy_bits));
   if (letters >= needed) return {};
-  return {false, letters_in_words(letters) + " cannot fix " + std::string(what) + "; about " +
-                     std::to_string(needed) + " are needed"};
+  return {false, letters_in_words(letters) + " cannot fix " + std::string(what) + "; about " + std::to_string(needed) +
+                     " are needed"};
 }
 
 Verdict reads_as_english(double score_per_quadgram, std::size_t letters) {

@@ -8,7 +8,7 @@ namespace english {
 
 namespace {
 
-constexpr std::size_t share_bytes = 26 * 4;
+constexpr std::size_t share_bytes = std::size_t{26} * 4;
 
 std::array<double, 26> shares_of_data() {
   std::array<double, 26> shares{};

@@ -220,8 +220,8 @@ Answer vigenere(std::string_view cipher) {
   const double quadgrams = static_cast<double>(std::max<std::size_t>(sample.size(), 4) - 3);
   Answer answer;
   for (const Fit &f : found) {
-    answer.candidates.push_back(vigenere_key(answer.candidates.empty() ? cipher : cipher.substr(0, polished_bytes),
-                                             key_of(f.shifts)));
+    answer.candidates.push_back(
+        vigenere_key(answer.candidates.empty() ? cipher : cipher.substr(0, polished_bytes), key_of(f.shifts)));
     answer.candidates.back().score = f.score / quadgrams;
   }
 
@@ -244,8 +244,8 @@ Answer vigenere(std::string_view cipher) {
     shifts[c] = kept;
   }
   const std::size_t n = letters.size();
-  const std::string what = best.shifts.size() == 1 ? "a key of 1 letter"
-                                                   : "a key of " + std::to_string(best.shifts.size()) + " letters";
+  const std::string what =
+      best.shifts.size() == 1 ? "a key of 1 letter" : "a key of " + std::to_string(best.shifts.size()) + " letters";
   answer.verdict = first_unsure(
       {enough_letters(n, std::log2(26.0) * static_cast<double>(best.shifts.size()), what),
        reads_as_english(answer.candidates[0].score, sample.size()), letters_clear,

@@ -69,14 +69,15 @@ INSTANTIATE_TEST_SUITE_P(
         VerdictCase{"TooFewLettersForTheKey", attack::enough_letters(12, 9 * std::log2(26.0), "a key of 9 letters"),
                     false, "12 letters cannot fix a key of 9 letters; about 53 are needed"},
         VerdictCase{"EnoughLetters", attack::enough_letters(53, 9 * std::log2(26.0), "a key of 9 letters"), true, ""},
-        VerdictCase{"NotEnglish", attack::reads_as_english(-6.5, 100), false,
-                    "the text does not read as English: it scores -6.50, and English of 100 letters scores above -5.30"},
+        VerdictCase{
+            "NotEnglish", attack::reads_as_english(-6.5, 100), false,
+            "the text does not read as English: it scores -6.50, and English of 100 letters scores above -5.30"},
         VerdictCase{"ShortEnglishMayScoreLower", attack::reads_as_english(-5.6, 25), true, ""},
         VerdictCase{"AlmostAlike", attack::clear_margin(-100, -102, "7"), false,
                     "the two best keys read almost alike (the next is key 7)"},
         VerdictCase{"ClearlyBetter", attack::clear_margin(-100, -110, "7"), true, ""},
-        VerdictCase{"FirstUnsureDecides",
-                    attack::first_unsure({{}, {false, "first"}, {false, "second"}}), false, "first"},
+        VerdictCase{"FirstUnsureDecides", attack::first_unsure({{}, {false, "first"}, {false, "second"}}), false,
+                    "first"},
         VerdictCase{"AllSolved", attack::first_unsure({{}, {}}), true, ""}),
     [](const auto &info) { return std::string(info.param.name); });
 
