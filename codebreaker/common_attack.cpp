@@ -35,19 +35,14 @@ std::string cipher_text(std::string input) {
 
 namespace {
 
-std::string fixed2(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.2f", value);
-  return text;
-}
-
 std::string letters_in_words(std::size_t n) { return std::to_string(n) + (n == 1 ? " letter" : " letters"); }
 
 // English's redundancy, in bits a letter.
 constexpr double redundancy_bits = 3.2;
 
-// Of English texts of n letters, about one in a thousand scores below this
-// (measured on English the statistics were not made from).
+// English of n letters rarely scores below this: of pieces of the GNU
+// manuals (code and all), which the statistics were not made from, about
+// one in twenty did, at every length from 10 letters up.
 double english_floor(std::size_t letters) {
   return -5.0 - 3.0 / std::sqrt(static_cast<double>(std::max<std::size_t>(letters, 4)));
 }
@@ -67,8 +62,13 @@ Verdict enough_letters(std::size_t letters, double key_bits, std::string_view wh
 Verdict reads_as_english(double score_per_quadgram, std::size_t letters) {
   const double floor = english_floor(letters);
   if (score_per_quadgram >= floor) return {};
-  return {false, "the text does not read as English: it scores " + fixed2(score_per_quadgram) + ", and English of " +
-                     letters_in_words(letters) + " scores above " + fixed2(floor)};
+  // One format, not pieces: a piece that ends in "of" would stand beside
+  // whatever text the compiler puts next in the program.
+  char reason[160];
+  std::snprintf(reason, sizeof reason,
+                "the text does not read as English: it scores %.2f, and English of %llu letter%s scores above %.2f",
+                score_per_quadgram, static_cast<unsigned long long>(letters), letters == 1 ? "" : "s", floor);
+  return {false, reason};
 }
 
 Verdict clear_margin(double best_sum, double next_sum, std::string_view next) {

@@ -2,7 +2,9 @@
 // are taken by byte position, and only their letters counted. Each key
 // length from 1 to 20 is tried: each key letter as the Caesar shift that
 // makes its column's letters most like English, then the whole key polished
-// letter by letter on quadgrams.
+// on quadgrams, letter by letter (and two at a time on a short text). The
+// lengths are then ranked with a cost for each key letter, so that a longer
+// key wins only where the text supports it.
 #include <algorithm>
 #include <array>
 #include <cmath>
