@@ -618,6 +618,24 @@ async function breakPanels(page, you, browserName) {
   check('break playfair: progress while it searches', /^Searching: [0-9,]+ steps, best score -?[0-9.]+/.test(searching), searching);
   check('break playfair: Stop stops it', /^Stopped: the search was stopped/.test(stopped), stopped);
 
+  // The page's own short Playfair text is too short to be sure of: the
+  // search can go on from the next seed, as codebreaker --seed 2 does.
+  await freshPage(page);
+  await you.tab('playfair');
+  await you.run('playfair');
+  const ended = () => page.waitForFunction((e) => new RegExp(e).test(document.querySelector('#panel-playfair .break .status').textContent), { timeout: 120000 }, BREAK_ENDED.source);
+  await page.click('#panel-playfair .break .actions button');
+  await ended();
+  const searchOn = await page.$eval('#panel-playfair .break .actions button:nth-child(3)', (b) => ({ text: b.textContent, hidden: b.hidden }));
+  check('break playfair: an unsure answer offers to search on', searchOn.text === 'Search on' && !searchOn.hidden, JSON.stringify(searchOn));
+  await page.click('#panel-playfair .break .actions button:nth-child(3)');
+  await ended();
+  const secondFinal = await page.$eval('#panel-playfair .break .final', (e) => e.textContent).catch(() => '(no answer)');
+  const secondNote = await page.$eval('#panel-playfair .break .answer', (e) => e.textContent);
+  const nativeSecond = nativeBreak(['playfair', '--seed', '2'], Buffer.from(await page.evaluate(() => [...window.sections.playfair.lastOutput])));
+  check('break playfair: searching on is codebreaker\'s next seed', secondFinal === shown(Buffer.from(nativeSecond.final, 'latin1')) &&
+    /Seed 2: [0-9]+ restarts ran, and the best square turned up/.test(secondNote), `${secondFinal} vs ${nativeSecond.final}; ${secondNote}`);
+
   // Diffie-Hellman: the private number from the last run's public numbers.
   await you.tab('dh_exchange');
   await page.click('#panel-dh_exchange .break .actions button');
