@@ -400,8 +400,9 @@ function breakPanel(section) {
       answer.append(element('p', { text: `Seed ${seed}: ${result.restarts} restarts ran, and the best square turned up ${times}.` }));
       drawing.querySelector('.improving').replaceChildren(element('p', { text: 'The square found:' }), squareTable(result.key));
       searchOn.hidden = result.solved;
+    } else {
+      drawing.append(...BREAK_DRAW[name](result));
     }
-    else drawing.append(...BREAK_DRAW[name](result));
   }
   return panel;
 }
