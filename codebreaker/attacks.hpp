@@ -159,6 +159,9 @@ class PlayfairWeighing {
   bool decided_ = false;
 };
 Candidate playfair_key(std::string_view cipher, std::string_view key);
+// The known-key decryption of the cipher of that name (caesar, vigenere,
+// railfence or playfair), as codebreaker --key and the page give it.
+Candidate known_key(std::string_view cipher_name, std::string_view cipher, std::string_view key);
 // The text without the fillers that are plainly fillers: an x between two
 // equal letters where a pair ends, and an x that ends the text.
 std::string drop_plain_fillers(std::string_view text);

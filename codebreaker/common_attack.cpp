@@ -82,6 +82,13 @@ Verdict first_unsure(std::initializer_list<Verdict> parts) {
   return {};
 }
 
+Candidate known_key(std::string_view cipher_name, std::string_view cipher, std::string_view key) {
+  if (cipher_name == "caesar") return caesar_key(cipher, key);
+  if (cipher_name == "vigenere") return vigenere_key(cipher, key);
+  if (cipher_name == "railfence") return railfence_key(cipher, key);
+  return playfair_key(cipher, key);
+}
+
 Verdict known_key_verdict(const Candidate &c) { return reads_as_english(c.score, english::count_letters(c.text)); }
 
 }  // namespace attack
