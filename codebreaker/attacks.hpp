@@ -59,8 +59,9 @@ Verdict first_unsure(std::initializer_list<Verdict> parts);
 // The verdict on a text read with a known key: whether it reads as English.
 Verdict known_key_verdict(const Candidate &c);
 
-// How a long search is getting on: steps so far and the best score yet.
-// Called now and then from the thread that started the search.
+// How a long search is getting on: steps so far and the best score yet
+// (NaN before there is one). Called now and then from the thread that
+// started the search.
 using Progress = std::function<void(std::uint64_t steps, double best)>;
 
 // The cipher text in what was given: the rest of a "Cipher text is: " line
@@ -145,14 +146,16 @@ class PlayfairWeighing {
 
  private:
   void weigh(const PlayfairOutcome &o);
+  // A square's key and the text it gives of the letters searched.
+  [[nodiscard]] Candidate searched_text(const std::string &key) const;
 
-  std::string cipher_;
+  std::string letters_;   // of the cipher text
+  std::string searched_;  // the first of them, which the search reads
   unsigned restarts_;
   std::function<void(const Candidate &)> improved_;
   std::vector<std::optional<PlayfairOutcome>> waiting_;  // by number, until weighed
   unsigned next_ = 0;                                    // the next number to weigh
   std::vector<PlayfairOutcome> kept_;
-  double quadgrams_ = 1;
   double best_ = -1e300;  // the search's own score: every letter, fillers too
   double best_shown_ = 0;
   int found_ = 0;
@@ -184,7 +187,7 @@ std::uint64_t shared_secret(std::uint64_t prime, std::uint64_t root, std::uint64
                             std::uint64_t x);
 // How many group operations (as a power of 2) the same attack needs for a
 // prime of that many bits whose prime - 1 is twice a prime, the hardest
-// case: about twice the square root of that prime.
+// case: some times the square root of that prime (see dh_attack.cpp).
 double log2_steps_for_bits(int bits);
 
 }  // namespace attack

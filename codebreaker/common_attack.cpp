@@ -17,12 +17,17 @@ void need_letters(std::string_view cipher, std::size_t least, std::string_view c
 }
 
 std::string cipher_text(std::string input) {
-  constexpr std::string_view label = "Cipher text is: ";
+  // The label as the programs write it, though a file edited by hand may
+  // have lost the blank after it, and a file from Windows ends its lines in
+  // CR LF.
+  constexpr std::string_view label = "Cipher text is:";
   for (std::size_t line = 0;;) {
     const std::size_t end = std::min(input.find('\n', line), input.size());
     if (input.compare(line, label.size(), label) == 0) {  // kept in place: the text may be long
-      input.resize(end);
-      input.erase(0, line + label.size());
+      std::size_t begin = line + label.size();
+      if (begin < end && input[begin] == ' ') ++begin;
+      input.resize(end > begin && input[end - 1] == '\r' ? end - 1 : end);
+      input.erase(0, begin);
       return input;
     }
     if (end == input.size()) break;
@@ -83,6 +88,7 @@ Verdict first_unsure(std::initializer_list<Verdict> parts) {
 }
 
 Candidate known_key(std::string_view cipher_name, std::string_view cipher, std::string_view key) {
+  need_letters(cipher, 1, cipher_name);  // as without a key: a text of no letters says nothing
   if (cipher_name == "caesar") return caesar_key(cipher, key);
   if (cipher_name == "vigenere") return vigenere_key(cipher, key);
   if (cipher_name == "railfence") return railfence_key(cipher, key);

@@ -23,6 +23,10 @@ namespace {
 constexpr int longest_key = 20;
 // Polishing looks at the letters of this many bytes from the start.
 constexpr std::size_t polished_bytes = 1500;
+// The columns' letters are counted in this many bytes from the start, far
+// more than any key up to 20 letters needs: a long text costs one
+// decryption, and no more memory than that.
+constexpr std::size_t counted_bytes = std::size_t{1} << 20;
 
 struct Letter {
   std::size_t position;  // in bytes
@@ -156,6 +160,8 @@ std::vector<int> kasiski_lengths(std::string_view cipher) {
 }
 
 Candidate vigenere_key(std::string_view cipher, std::string_view key) {
+  // The program's own words for an empty key speak of its input.txt.
+  if (key.empty()) throw Refused("the key of vigenere is a word of letters, not \"\"");
   std::string text(cipher);
   if (const std::string problem = vigenere::key_problem(key, text); !problem.empty()) throw Refused(problem);
   vigenere::decrypt(text, key);
@@ -179,20 +185,20 @@ struct Fit {
 
 Answer vigenere(std::string_view cipher) {
   need_letters(cipher, 8, "vigenere");
-  const std::vector<Letter> letters = letters_with_positions(cipher);
+  const std::vector<Letter> counted = letters_with_positions(cipher.substr(0, counted_bytes));
   std::vector<Letter> sample;
-  for (const Letter &l : letters)
+  for (const Letter &l : counted)
     if (l.position < polished_bytes) sample.push_back(l);
   std::array<double, 26> log_share{};
   for (std::size_t k = 0; k < 26; ++k) log_share[k] = std::log(english::letter_shares()[k]);
 
-  std::vector<std::uint8_t> places(cipher.size(), 26);  // each byte's letter, 26 for none
-  for (const Letter &l : letters) places[l.position] = l.place;
+  std::vector<std::uint8_t> places(std::min(cipher.size(), counted_bytes), 26);  // each byte's letter, 26 for none
+  for (const Letter &l : counted) places[l.position] = l.place;
   std::vector<Fit> found;  // each key once, at its shortest period
   std::vector<std::uint8_t> work;
   for (int length = 1; length <= longest_key; ++length) {
     const auto columns = static_cast<std::size_t>(length);
-    if (columns > letters.size()) break;
+    if (columns > counted.size()) break;
     // Each key letter: the shift under which its column is likeliest English.
     std::vector<std::array<double, 26>> counts(columns);
     // The column moves on with every byte (no division a letter: this is
@@ -245,7 +251,7 @@ Answer vigenere(std::string_view cipher) {
     letters_clear = clear_margin(best.score, other, key_of(shifts));
     shifts[c] = kept;
   }
-  const std::size_t n = letters.size();
+  const std::size_t n = english::count_letters(cipher);
   const std::string what =
       best.shifts.size() == 1 ? "a key of 1 letter" : "a key of " + std::to_string(best.shifts.size()) + " letters";
   answer.verdict = first_unsure(

@@ -10,6 +10,7 @@
 #include "english.hpp"
 #include "playfair.hpp"
 #include "railfence.hpp"
+#include "shown.hpp"
 #include "vigenere.hpp"
 
 namespace {
@@ -191,6 +192,19 @@ INSTANTIATE_TEST_SUITE_P(Table, RailfenceAttack,
                          testing::Values(std::pair<std::size_t, int>{40, 2}, std::pair<std::size_t, int>{60, 5},
                                          std::pair<std::size_t, int>{150, 12}, std::pair<std::size_t, int>{200, 3}));
 
+// More rails than half the letters leave the start of the text as it was
+// and shuffle only its end; as many rails as letters, or more, leave it
+// all, which one rail says.
+TEST(RailfenceAttack, ManyRailsOnALongText) {
+  std::string plain;
+  for (int k = 0; k < 5; ++k) plain += stripped(tale, 600 - 37 * k);
+  for (const auto &[rails, key] : {std::pair{2000, "2000"}, std::pair{2500, "2500"}, std::pair{5000, "1"}}) {
+    const attack::Answer answer = attack::railfence(railfence::encrypt(plain, rails).view());
+    EXPECT_EQ(answer.candidates[0].key, key) << rails;
+    EXPECT_EQ(answer.candidates[0].text, plain) << rails;
+  }
+}
+
 TEST(PlayfairAttack, DropsOnlyThePlainFillers) {
   EXPECT_EQ(attack::drop_plain_fillers("balxloon"), "balloon");
   EXPECT_EQ(attack::drop_plain_fillers("helxloworldx"), "helloworld");
@@ -256,11 +270,74 @@ TEST(PlayfairAttack, FindsTheSquareTheSameOnAnyThreads) {
   EXPECT_GT(reports, 0);
 }
 
+// A text longer than the search reads: the best square deciphers it
+// whole, the others only as far as the search read.
+TEST(PlayfairAttack, TheBestSquareDeciphersAllOfALongText) {
+  std::string plain;
+  while (plain.size() < 1500) plain += stripped(tale, 300 + plain.size() % 7);
+  playfair::Prepared p = playfair::prepare(Text(plain));
+  const std::string expected = attack::drop_plain_fillers(p.text.view());
+  const playfair::Square square("thequickbrownfxmpsvlazydg");
+  square.encrypt(p.text);
+  attack::PlayfairSearch search;
+  search.restarts = 2;
+  attack::PlayfairWeighing weighing(p.text.view(), search);
+  weighing.add(0, {"abcdefghiklmnopqrstuvwxyz", -9000, 0});
+  weighing.add(1, {std::string(square.cells().data(), 25), -4000, 0});
+  const attack::Answer answer = weighing.answer();
+  ASSERT_EQ(answer.candidates.size(), 2U);
+  EXPECT_EQ(answer.candidates[0].text, expected);
+  EXPECT_EQ(answer.candidates[1].text.size(), 1000U);
+}
+
+// Restarts that never find English end in "unsure" after a budget of them,
+// not after all 200.
+TEST(PlayfairAttack, GivesUpOnATextThatIsNotEnglish) {
+  std::string letters;
+  std::uint32_t state = 12345;
+  while (letters.size() < 300) {
+    state = state * 1103515245 + 12345;
+    const char c = static_cast<char>('a' + (state >> 16) % 26);
+    if (c != 'j' && (letters.size() % 2 == 0 || letters.back() != c)) letters += c;
+  }
+  attack::PlayfairSearch search;
+  search.changes_per_round = 20;
+  attack::PlayfairWeighing weighing(letters, search);
+  for (unsigned r = 0; !weighing.decided(); ++r) weighing.add(r, attack::playfair_restart(letters, search, r));
+  EXPECT_EQ(weighing.weighed(), 40U);
+  EXPECT_TRUE(weighing.answer().verdict.reason.starts_with("the text does not read as English"))
+      << weighing.answer().verdict.reason;
+}
+
+// What reaches a terminal: whole printable characters as they stand,
+// everything else as \xHH, and a cut that never splits a character.
+TEST(Shown, EscapesWhatATerminalWouldObey) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"plain text, 100%", "plain text, 100%"},
+      {"tab\there\r\n", "tab\\x09here\\x0d\\x0a"},
+      {"\x1b]0;title\x07", "\\x1b]0;title\\x07"},
+      {"del\x7f", "del\\x7f"},
+      {"Z\xc3\xbcrich \xe2\x82\xac \xf0\x9f\x98\x80", "Z\xc3\xbcrich \xe2\x82\xac \xf0\x9f\x98\x80"},
+      {"\xc2\x9b"
+       "2J",
+       "\\xc2\\x9b"
+       "2J"},                                                   // C1 control CSI
+      {"\xc3", "\\xc3"},                                        // cut short
+      {"\xc0\xaf \xed\xa0\x80", "\\xc0\\xaf \\xed\\xa0\\x80"},  // overlong; a surrogate
+      {"\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"},             // past U+10FFFF
+  };
+  for (const auto &[bytes, expected] : cases) EXPECT_EQ(attack::shown(bytes), expected) << expected;
+  EXPECT_EQ(attack::start_of("ab\xc3\xbc", 3), "ab");
+  EXPECT_EQ(attack::start_of("ab\xc3\xbc", 4), "ab\xc3\xbc");
+  EXPECT_EQ(attack::start_of("ab\xff\xfe", 3), "ab\xff");  // a byte that is no character stands alone
+}
+
 TEST(Attacks, RefuseWhatTheyCannotRank) {
   EXPECT_THROW(attack::caesar("123 !"), attack::Refused);
   EXPECT_THROW(attack::caesar("abc"), attack::Refused);
-  EXPECT_THROW(attack::playfair_key("abc", ""), attack::Refused);   // odd
-  EXPECT_THROW(attack::playfair_key("abjc", ""), attack::Refused);  // j
+  EXPECT_THROW(attack::playfair_key("abc", "a"), attack::Refused);   // odd
+  EXPECT_THROW(attack::playfair_key("abjc", "a"), attack::Refused);  // j
+  EXPECT_THROW(attack::playfair_key("abcd", "1"), attack::Refused);  // a key of no letter
   EXPECT_THROW(attack::caesar_key("abcd", "three"), attack::Refused);
   EXPECT_THROW(attack::vigenere_key("abcd", "le2mon"), attack::Refused);
   EXPECT_THROW(attack::railfence_key("abcd", "0"), attack::Refused);
