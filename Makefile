@@ -27,7 +27,7 @@ all: build
 
 help:
 	@echo 'make                  configure (Release) and build everything into $(BUILD)/bin/'
-	@echo 'make programs         the seven programs alone, without the tests'
+	@echo 'make programs         the eight programs alone, without the tests'
 	@echo 'make demo             build the programs and run each on its example'
 	@echo 'make test             the unit and end-to-end tests (needs GoogleTest)'
 	@echo 'make test-portable    the tests with every fast build turned off'
@@ -56,7 +56,7 @@ configure:
 build: configure
 	cmake --build $(BUILD) --parallel
 
-# The seven programs alone, without the test suites.
+# The eight programs alone, without the test suites.
 programs: configure
 	cmake --build $(BUILD) --parallel --target programs
 

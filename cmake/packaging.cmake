@@ -1,4 +1,4 @@
-# What `make install` and `make package` put where: the seven programs, a
+# What `make install` and `make package` put where: the eight programs, a
 # manual page each (made from the program's own --help by help2man), and
 # the README for people who hold a package, with the examples. The .deb and
 # the .tar.gz are made from the same install; what differs between them is
