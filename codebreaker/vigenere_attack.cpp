@@ -228,9 +228,11 @@ Answer vigenere(std::string_view cipher) {
   const double quadgrams = static_cast<double>(std::max<std::size_t>(sample.size(), 4) - 3);
   Answer answer;
   for (const Fit &f : found) {
-    answer.candidates.push_back(
-        vigenere_key(answer.candidates.empty() ? cipher : cipher.substr(0, polished_bytes), key_of(f.shifts)));
-    answer.candidates.back().score = f.score / quadgrams;
+    // Decrypted here, not by vigenere_key: its score of the whole text
+    // would cost as much memory again, and the sample's is the one ranked.
+    std::string text(answer.candidates.empty() ? cipher : cipher.substr(0, polished_bytes));
+    vigenere::decrypt(text, key_of(f.shifts));
+    answer.candidates.push_back({key_of(f.shifts), f.score / quadgrams, std::move(text)});
   }
 
   // How sure: each key letter against the best other letter in its place,
