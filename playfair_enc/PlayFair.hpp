@@ -101,7 +101,8 @@ Text PlayFairEnc(std::string_view key, Text text, Show show) {
   // No larger than the list needs, and not zeroed: a short text then costs
   // no page faults for a block it does not fill.
   const std::size_t per_block = std::min<std::size_t>(std::size_t{1} << 16, digraphs.size());
-  const auto block = std::make_unique_for_overwrite<char[]>(4 * per_block);
+  // NOLINTNEXTLINE(modernize-make-unique): make_unique would zero it
+  const std::unique_ptr<char[]> block(new char[4 * per_block]);
   for (std::size_t first = 0; first < digraphs.size(); first += per_block) {
     const std::size_t count = std::min(per_block, digraphs.size() - first);
     list_pairs(std::span(digraphs.text.data() + 2 * first, 2 * count), '-', ' ', block.get());
