@@ -49,6 +49,8 @@ struct Answer {
 // English fixes about 3.2 bits of key a letter at best (its redundancy), and
 // an attack by statistics needs `times` that many letters.
 Verdict enough_letters(std::size_t letters, double key_bits, std::string_view what, double times = 4);
+// English of that many letters rarely scores below this.
+double english_floor(std::size_t letters);
 // A text reads as English when its score is above what English of that
 // many letters scores but rarely.
 Verdict reads_as_english(double score_per_quadgram, std::size_t letters);

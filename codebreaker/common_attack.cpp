@@ -45,17 +45,17 @@ std::string letters_in_words(std::size_t n) { return std::to_string(n) + (n == 1
 // English's redundancy, in bits a letter.
 constexpr double redundancy_bits = 3.2;
 
-// English of n letters rarely scores below this: of pieces of the GNU
-// manuals (code and all), which the statistics were not made from, about
-// one in twenty did, at every length from 10 letters up.
-double english_floor(std::size_t letters) {
-  return -5.0 - 3.0 / std::sqrt(static_cast<double>(std::max<std::size_t>(letters, 4)));
-}
-
 // Two keys whose texts' summed scores lie closer than this read almost alike.
 constexpr double margin_needed = 4.0;
 
 }  // namespace
+
+// Of pieces of the GNU manuals (code and all), which the statistics were
+// not made from, about one in twenty scored below this, at every length
+// from 10 letters up.
+double english_floor(std::size_t letters) {
+  return -5.0 - 3.0 / std::sqrt(static_cast<double>(std::max<std::size_t>(letters, 4)));
+}
 
 Verdict enough_letters(std::size_t letters, double key_bits, std::string_view what, double times) {
   const auto needed = static_cast<std::size_t>(std::ceil(times * key_bits / redundancy_bits));

@@ -320,11 +320,10 @@ TEST(Shown, EscapesWhatATerminalWouldObey) {
       {"Z\xc3\xbcrich \xe2\x82\xac \xf0\x9f\x98\x80", "Z\xc3\xbcrich \xe2\x82\xac \xf0\x9f\x98\x80"},
       {"\xc2\x9b"
        "2J",
-       "\\xc2\\x9b"
-       "2J"},                                                   // C1 control CSI
-      {"\xc3", "\\xc3"},                                        // cut short
-      {"\xc0\xaf \xed\xa0\x80", "\\xc0\\xaf \\xed\\xa0\\x80"},  // overlong; a surrogate
-      {"\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"},             // past U+10FFFF
+       R"(\xc2\x9b2J)"},                                      // C1 control CSI
+      {"\xc3", R"(\xc3)"},                                    // cut short
+      {"\xc0\xaf \xed\xa0\x80", R"(\xc0\xaf \xed\xa0\x80)"},  // overlong; a surrogate
+      {"\xf4\x90\x80\x80", R"(\xf4\x90\x80\x80)"},            // past U+10FFFF
   };
   for (const auto &[bytes, expected] : cases) EXPECT_EQ(attack::shown(bytes), expected) << expected;
   EXPECT_EQ(attack::start_of("ab\xc3\xbc", 3), "ab");
