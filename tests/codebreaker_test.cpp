@@ -314,9 +314,9 @@ TEST(PlayfairAttack, GivesUpOnATextThatIsNotEnglish) {
 TEST(Shown, EscapesWhatATerminalWouldObey) {
   const std::pair<std::string, std::string> cases[] = {
       {"plain text, 100%", "plain text, 100%"},
-      {"tab\there\r\n", "tab\\x09here\\x0d\\x0a"},
-      {"\x1b]0;title\x07", "\\x1b]0;title\\x07"},
-      {"del\x7f", "del\\x7f"},
+      {"tab\there\r\n", R"(tab\x09here\x0d\x0a)"},
+      {"\x1b]0;title\x07", R"(\x1b]0;title\x07)"},
+      {"del\x7f", R"(del\x7f)"},
       {"Z\xc3\xbcrich \xe2\x82\xac \xf0\x9f\x98\x80", "Z\xc3\xbcrich \xe2\x82\xac \xf0\x9f\x98\x80"},
       {"\xc2\x9b"
        "2J",
