@@ -136,6 +136,8 @@ class PlayfairWeighing {
   // so far turned up.
   [[nodiscard]] std::size_t weighed() const { return kept_.size(); }
   [[nodiscard]] int best_found() const { return found_; }
+  // The letters the search reads: the first of the cipher text's.
+  [[nodiscard]] const std::string &searched() const { return searched_; }
   // The best score so far, as the table shows it (per quadgram of the text
   // without its plain fillers); none before the first outcome in order has
   // been weighed.

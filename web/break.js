@@ -383,7 +383,7 @@ function breakPanel(section) {
       const here = [bits, Math.log10(Math.max(result.seconds, 1e-6))];
       const years = (b) => result.curve.find((c) => c[0] === b)[1] * Math.log10(2) - Math.log10(rate) - Math.log10(365.25 * 86400);
       const at = (b) => (years(b) < 6 ? duration(10 ** (years(b) + Math.log10(365.25 * 86400))) : `10^${Math.round(years(b))} years`);
-      drawing.append(element('p', { text: `The same attack on a prime of 64 bits would take about ${at(64)}; of 128 bits, ${at(128)}; of 2048 bits, ${at(2048)}.` }),
+      drawing.append(element('p', { text: `The same attack on a prime of 63 bits, the largest it takes, would take about ${at(63)}; of 128 bits, ${at(128)}; of 2048 bits, ${at(2048)}.` }),
         lineChart({ caption: 'The time to break against the prime\'s size (log scale; this run circled)', points: [...points, here].sort((a, b) => a[0] - b[0]),
           marked: here, xName: 'bits of the prime', yName: 'seconds, as a power of 10', yFormat: (v) => `10^${v.toFixed(0)}` }));
       return;
