@@ -17,7 +17,11 @@ namespace attack {
 
 // Bad input, in words for the error line.
 struct Refused : std::runtime_error {
-  using std::runtime_error::runtime_error;
+  explicit Refused(const std::string &why, std::string_view about = {}) : std::runtime_error(why), number(about) {}
+  // The number of a key agreement that is wrong, by name (PRIME, ROOT,
+  // PUBLIC_A or PUBLIC_B), so that a form can say so beside its field;
+  // empty for anything else.
+  std::string number;
 };
 
 // A key and what it gives.

@@ -246,13 +246,22 @@ function breakPanel(section) {
   stop.hidden = true;
 
   let inputs;
+  // What is wrong with a number of the exchange, beside its field.
+  const notes = {};
+  const fieldOfNumber = { PRIME: 'p', ROOT: 'g', PUBLIC_A: 'A', PUBLIC_B: 'B' };
+  const sayBeside = (field, programLine, sentence) => {
+    if (programLine) notes[field].append(element('p', { class: 'program-line', text: programLine }));
+    if (sentence) notes[field].append(element('p', { class: 'explain', text: sentence }));
+    inputs[field].setAttribute('aria-invalid', 'true');
+  };
   if (isExchange) {
     panel.append(element('p', { text: 'codebreaker finds a private number from the public numbers alone (Pohlig-Hellman, baby-step giant-step or Pollard\'s rho), and the secret from it.' }));
     inputs = {};
     const row = element('div', { class: 'numbers' });
     for (const [field, label] of [['p', 'Prime'], ['g', 'Primitive root'], ['A', 'A sends'], ['B', 'B sends']]) {
-      inputs[field] = element('input', { id: id(field), type: 'text', inputmode: 'numeric', spellcheck: 'false', autocomplete: 'off' });
-      row.append(element('div', { class: 'field' }, element('label', { for: id(field), text: label }), inputs[field]));
+      inputs[field] = element('input', { id: id(field), type: 'text', inputmode: 'numeric', spellcheck: 'false', autocomplete: 'off', 'aria-describedby': id(`${field}-error`) });
+      notes[field] = element('div', { id: id(`${field}-error`), class: 'error', role: 'alert' });
+      row.append(element('div', { class: 'field' }, element('label', { for: id(field), text: label }), inputs[field], notes[field]));
     }
     panel.append(row);
   } else {
@@ -279,6 +288,10 @@ function breakPanel(section) {
   const forget = () => {
     if (searching) return;
     error.replaceChildren();
+    for (const [field, note] of Object.entries(notes)) {
+      note.replaceChildren();
+      inputs[field].removeAttribute('aria-invalid');
+    }
     answer.replaceChildren();
     drawing.replaceChildren();
     status.className = 'status';
@@ -323,12 +336,13 @@ function breakPanel(section) {
     try {
       let result;
       if (isExchange) {
-        const numbers = ['p', 'g', 'A', 'B'].map((k) => inputs[k].value.trim());
+        const fields = ['p', 'g', 'A', 'B'];
+        const numbers = fields.map((k) => inputs[k].value.trim());
         const names = ['prime', 'root', 'number A sends', 'number B sends'];
         const wrong = numbers.findIndex((n) => !/^[0-9]+$/.test(n));
-        if (wrong >= 0) throw Object.assign(new Error(`Type a whole number from 0 up in each field (the ${names[wrong]} is not one).`), { page: true });
+        if (wrong >= 0) throw Object.assign(new Error(`The ${names[wrong]} is not a whole number from 0 up.`), { page: true, field: fields[wrong] });
         const long = numbers.findIndex((n) => n.replace(/^0+(?=.)/, '').length > 19);
-        if (long >= 0) throw Object.assign(new Error(`The ${names[long]} has more digits than this attack takes: at most 19 (primes below 2^63).`), { page: true });
+        if (long >= 0) throw Object.assign(new Error(`The ${names[long]} has more digits than this attack takes: at most 19 (primes below 2^63).`), { page: true, field: fields[long] });
         result = await window.breakWith({ kind: 'exchange', numbers });
       } else if (name === 'playfair') {
         const progress = [];
@@ -347,7 +361,8 @@ function breakPanel(section) {
         result = await window.breakWith({ kind: 'cipher', name, input: cipherBytes(), top: 5 });
       }
       if (result.error) {
-        error.append(element('p', { class: 'program-line', text: result.error }));
+        if (result.number) sayBeside(fieldOfNumber[result.number], result.error);
+        else error.append(element('p', { class: 'program-line', text: result.error }));
         status.textContent = `codebreaker refused ${isExchange ? 'the numbers' : 'the cipher text'} · ${took()}`;
         status.className = 'status failed';
         return;
@@ -358,7 +373,8 @@ function breakPanel(section) {
       status.className = unsure ? 'status unsure' : 'status ok';
       showAnswer(result);
     } catch (failure) {
-      if (failure.page) error.append(element('p', { class: 'explain', text: failure.message }));
+      if (failure.page && failure.field) sayBeside(failure.field, null, failure.message);
+      else if (failure.page) error.append(element('p', { class: 'explain', text: failure.message }));
       status.textContent = failure.page ? 'Not run.' : `Stopped: ${failure.message} · ${took()}`;
       status.className = 'status failed';
     } finally {

@@ -643,6 +643,29 @@ async function breakPanels(page, you, browserName) {
   const dh = await page.$eval('#panel-dh_exchange .break .final', (e) => e.textContent);
   const nativeDh = nativeBreak(['dh', '23', '5', '8', '19'], '');
   check('break dh: the panel gives what codebreaker gives', dh === nativeDh.final, `${dh} vs ${nativeDh.final}`);
+  // A refusal stands beside the number it is about, in words about numbers,
+  // and goes when that number is typed again.
+  const refusedBeside = async (field, value) => {
+    await you.type(`dh_exchange-break-${field}`, value);
+    await page.click('#panel-dh_exchange .break .actions button');
+    await page.waitForFunction(() => /refused|Not run/.test(document.querySelector('#panel-dh_exchange .break .status').textContent));
+    return page.evaluate((f) => ({
+      beside: document.getElementById(`dh_exchange-break-${f}-error`).textContent,
+      invalid: document.getElementById(`dh_exchange-break-${f}`).getAttribute('aria-invalid'),
+      below: document.querySelector('#panel-dh_exchange .break .actions ~ .error').textContent,
+    }), field);
+  };
+  const notPrime = await refusedBeside('p', '15');
+  check('break dh: a prime that is none, refused beside the prime', notPrime.beside === 'codebreaker: the prime 15 is not a prime' &&
+    notPrime.invalid === 'true' && notPrime.below === '', JSON.stringify(notPrime));
+  const notRoot = await refusedBeside('p', '23').then(() => refusedBeside('g', '2'));
+  check('break dh: a root that is none, refused beside the root', notRoot.beside === 'codebreaker: 2 is not a primitive root modulo 23', JSON.stringify(notRoot));
+  const tooLong = await refusedBeside('p', '12345678901234567890');
+  check('break dh: a prime of 20 digits is called too long, not "not a whole number"', /^The prime has more digits than this attack takes/.test(tooLong.beside), JSON.stringify(tooLong));
+  const notNumber = await refusedBeside('B', 'x');
+  check('break dh: a field that holds no number, refused beside it', notNumber.beside === 'The number B sends is not a whole number from 0 up.', JSON.stringify(notNumber));
+  await you.type('dh_exchange-break-B', '19');
+  check('break dh: typing again clears the refusal', await page.evaluate(() => [...document.querySelectorAll('#panel-dh_exchange .break .numbers .error')].every((e) => e.textContent === '')));
   await page.screenshot({ path: path.join(webDir, `screenshot-${browserName}-break-dh_exchange.png`), fullPage: true });
   await noSidewaysScroll(page, you, 'with the Break it panels drawn');
 }
