@@ -658,7 +658,8 @@ async function breakPanels(page, you, browserName) {
   const notPrime = await refusedBeside('p', '15');
   check('break dh: a prime that is none, refused beside the prime', notPrime.beside === 'codebreaker: the prime 15 is not a prime' &&
     notPrime.invalid === 'true' && notPrime.below === '', JSON.stringify(notPrime));
-  const notRoot = await refusedBeside('p', '23').then(() => refusedBeside('g', '2'));
+  await you.type('dh_exchange-break-p', '23');
+  const notRoot = await refusedBeside('g', '2');
   check('break dh: a root that is none, refused beside the root', notRoot.beside === 'codebreaker: 2 is not a primitive root modulo 23', JSON.stringify(notRoot));
   const tooLong = await refusedBeside('p', '12345678901234567890');
   check('break dh: a prime of 20 digits is called too long, not "not a whole number"', /^The prime has more digits than this attack takes/.test(tooLong.beside), JSON.stringify(tooLong));
