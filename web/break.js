@@ -145,6 +145,9 @@ function columnChart({ caption, labels, series, marked = -1 }) {
   const low = Math.min(0, ...all), high = Math.max(...all);
   const grid = element('div', { class: 'columns', role: 'img' });
   grid.style.gridTemplateColumns = `repeat(${labels.length}, minmax(0, 1fr))`;
+  // Labels of two characters or more, side by side in 26 narrow columns, run
+  // together on a phone: then only every fifth is written, and the answer's.
+  const thin = labels.length > 12 && Math.max(...labels.map((l) => l.length)) > 1;
   labels.forEach((label, k) => {
     const column = element('div', { class: k === marked ? 'column marked' : 'column' });
     const bars = element('div', { class: 'bars' });
@@ -154,7 +157,7 @@ function columnChart({ caption, labels, series, marked = -1 }) {
       bar.title = `${label}: ${s.name} ${s.format ? s.format(s.values[k]) : s.values[k]}`;
       bars.append(bar);
     }
-    column.append(bars, element('span', { class: 'label', text: label }));
+    column.append(bars, element('span', { class: 'label', text: !thin || k % 5 === 0 || k === marked ? label : '' }));
     grid.append(column);
   });
   const described = series.map((s) => `${s.name}: ` + labels.map((l, k) => `${l} ${s.format ? s.format(s.values[k]) : s.values[k]}`).join(', ')).join('; ');
@@ -166,29 +169,27 @@ function columnChart({ caption, labels, series, marked = -1 }) {
 }
 
 // A line through many points, [x, y], on a box that scales to its width;
-// the marked point (if any) circled.
-function lineChart({ caption, points, marked = null, xName, yName, yFormat = (y) => y.toFixed(2) }) {
-  const width = 600, height = 220, left = 60, bottom = 30, top = 10, right = 10;
+// the marked point (if any) circled and named. The axis labels are text
+// beside the box, not in it, so that they keep their size on a phone.
+function lineChart({ caption, points, marked = null, markedName = 'the answer', xName, yName, yFormat = (y) => y.toFixed(2), xFormat = String }) {
+  const width = 600, height = 200, pad = 8;
   const xs = points.map((p) => p[0]), ys = points.map((p) => p[1]);
   const x0 = Math.min(...xs), x1 = Math.max(...xs), y0 = Math.min(...ys), y1 = Math.max(...ys);
-  const x = (v) => left + ((v - x0) / (x1 - x0 || 1)) * (width - left - right);
-  const y = (v) => height - bottom - ((v - y0) / (y1 - y0 || 1)) * (height - bottom - top);
-  const picture = svg('svg', { viewBox: `0 0 ${width} ${height}`, class: 'line-chart', role: 'img' },
-    svg('line', { x1: left, y1: height - bottom, x2: width - right, y2: height - bottom, class: 'axis' }),
-    svg('line', { x1: left, y1: top, x2: left, y2: height - bottom, class: 'axis' }),
-    svg('polyline', { points: points.map((p) => `${x(p[0]).toFixed(1)},${y(p[1]).toFixed(1)}`).join(' '), class: 'line' }));
-  const text = (tx, ty, content, anchor) => {
-    const t = svg('text', { x: tx, y: ty, 'text-anchor': anchor });
-    t.textContent = content;
-    return t;
-  };
-  picture.append(text(left - 4, y(y1) + 4, yFormat(y1), 'end'), text(left - 4, y(y0), yFormat(y0), 'end'),
-    text(left, height - 8, String(x0), 'start'), text(width - right, height - 8, String(x1), 'end'));
-  if (marked) picture.append(svg('circle', { cx: x(marked[0]), cy: y(marked[1]), r: 6, class: 'marked' }));
-  picture.setAttribute('aria-label', `${caption}: ${yName} against ${xName}, from ${x0} to ${x1}` +
-    (marked ? `; the answer at ${marked[0]}, ${yFormat(marked[1])}` : ''));
-  return element('figure', { class: 'chart' }, element('figcaption', { text: caption }), picture,
-    element('p', { class: 'note', text: `across: ${xName}; up: ${yName}` }));
+  const x = (v) => pad + ((v - x0) / (x1 - x0 || 1)) * (width - 2 * pad);
+  const y = (v) => height - pad - ((v - y0) / (y1 - y0 || 1)) * (height - 2 * pad);
+  const picture = svg('svg', { viewBox: `0 0 ${width} ${height}`, class: 'line-chart', role: 'img', preserveAspectRatio: 'none' },
+    svg('line', { x1: 0, y1: height - 1, x2: width, y2: height - 1, class: 'axis' }),
+    svg('line', { x1: 1, y1: 0, x2: 1, y2: height, class: 'axis' }),
+    svg('polyline', { points: points.map((p) => `${x(p[0]).toFixed(1)},${y(p[1]).toFixed(1)}`).join(' '), class: 'line', 'vector-effect': 'non-scaling-stroke' }));
+  if (marked) picture.append(svg('ellipse', { cx: x(marked[0]), cy: y(marked[1]), rx: 7, ry: 7, class: 'marked', 'vector-effect': 'non-scaling-stroke' }));
+  picture.setAttribute('aria-label', `${caption}: ${yName} against ${xName}, from ${xFormat(x0)} to ${xFormat(x1)}` +
+    (marked ? `; ${markedName} at ${xFormat(marked[0])}, ${yFormat(marked[1])}` : ''));
+  const plot = element('div', { class: 'plot' },
+    element('div', { class: 'y-labels', 'aria-hidden': 'true' }, element('span', { text: yFormat(y1) }), element('span', { text: yFormat(y0) })),
+    picture, element('span'),
+    element('div', { class: 'x-labels', 'aria-hidden': 'true' }, element('span', { text: xFormat(x0) }), element('span', { text: xFormat(x1) })));
+  return element('figure', { class: 'chart' }, element('figcaption', { text: caption }), plot,
+    element('p', { class: 'note', text: `across: ${xName}; up: ${yName}` + (marked ? `; circled: ${markedName} (${xFormat(marked[0])}, ${yFormat(marked[1])})` : '') }));
 }
 
 const LETTERS = 'abcdefghijklmnopqrstuvwxyz'.split('');
@@ -223,7 +224,7 @@ const BREAK_DRAW = {
   },
   railfence(r) {
     const best = r.scores.find((p) => String(p[0]) === r.key);
-    return [lineChart({ caption: 'How English each number of rails reads: the 30 that read best from their first 400 letters, each then decrypted whole', points: r.scores, marked: best,
+    return [lineChart({ caption: 'How English each number of rails reads: the 30 that read best of every number tried, each scored on the text (on 20,000 bytes of a longer one)', points: r.scores, marked: best,
       xName: 'rails', yName: 'score' })];
   },
 };
@@ -272,6 +273,36 @@ function breakPanel(section) {
   const useLast = element('button', { type: 'button', class: 'secondary', text: 'Use the last run\'s' });
   panel.append(element('div', { class: 'actions' }, start, stop, useLast), status, error, answer, drawing);
 
+  // Decrypting the same cipher text with a known key, by the same C++ as
+  // codebreaker --key: its lines as the console prints them.
+  const decryption = isExchange ? null : {
+    key: element('input', { id: id('key'), type: 'text', spellcheck: 'false', autocomplete: 'off' }),
+    button: element('button', { id: id('decrypt'), type: 'button', class: 'secondary', text: 'Decrypt with this key' }),
+    out: element('div', { class: 'decrypted', 'aria-live': 'polite' }),
+    edited: false,
+  };
+  if (decryption) {
+    panel.append(element('h4', { text: 'Decrypt with a key' }),
+      element('div', { class: 'field' }, element('label', { for: id('key'), text: 'Key (the last run\'s, or any)' }), decryption.key),
+      element('div', { class: 'actions' }, decryption.button), decryption.out);
+    decryption.key.addEventListener('input', () => {
+      decryption.edited = true;
+      decryption.out.replaceChildren();
+    });
+    decryption.button.addEventListener('click', async () => {
+      decryption.out.replaceChildren(element('p', { class: 'status', text: 'Decrypting…' }));
+      const result = await window.breakWith({ kind: 'cipher', name, input: cipherBytes(), top: 0, key: decryption.key.value, withKey: true })
+        .catch((failure) => ({ error: failure.message }));
+      if (result.error) {
+        decryption.out.replaceChildren(element('p', { class: 'program-line error', text: result.error }));
+        return;
+      }
+      const verdict = result.solved ? 'solved' : `unsure (${result.reason})`;
+      decryption.out.replaceChildren(element('pre', { class: 'final',
+        text: `score: ${result.score.toFixed(2)}\nverdict: ${verdict}\nkey: ${result.key}\nplain text: ${textOf(result.plain)}` }));
+    });
+  }
+
   // The last run's cipher text (or numbers) fills the fields until the
   // learner types there.
   let last = null, edited = false, lastBytes = null;
@@ -294,6 +325,7 @@ function breakPanel(section) {
     }
     answer.replaceChildren();
     drawing.replaceChildren();
+    if (decryption) decryption.out.replaceChildren();
     status.className = 'status';
     status.textContent = '';
   };
@@ -304,6 +336,18 @@ function breakPanel(section) {
   useLast.addEventListener('click', () => {
     fill();
     forget();
+  });
+  // The last run's cipher text is about an earlier input once the input
+  // changes with no run: it goes, and the answer with it.
+  section.afterStale.push(() => {
+    last = null;
+    lastBytes = null;
+    if (edited) return;
+    for (const input of Object.values(inputs)) input.value = '';
+    forget();
+  });
+  section.afterRun.push(() => {
+    if (decryption && !decryption.edited) decryption.key.value = section.values().key;
   });
   section.afterRun.push(({ cipher, picture }) => {
     last = isExchange ? (picture && picture.publicA !== undefined ? { p: picture.p, g: picture.g, A: picture.publicA, B: picture.publicB } : null) : cipher;
@@ -329,6 +373,9 @@ function breakPanel(section) {
     searching = true;
     start.disabled = true;
     stop.hidden = false;
+    // Focus goes with the action: to Stop while the search runs, back when
+    // it ends, never to the page.
+    if (hadFocus) stop.focus();
     status.className = 'status';
     status.textContent = 'Breaking…';
     const began = performance.now();
@@ -378,10 +425,11 @@ function breakPanel(section) {
       status.textContent = failure.page ? 'Not run.' : `Stopped: ${failure.message} · ${took()}`;
       status.className = 'status failed';
     } finally {
+      const focusHere = hadFocus || document.activeElement === stop;
       searching = false;
       start.disabled = false;
       stop.hidden = true;
-      if (hadFocus) (searchOn.hidden ? start : searchOn).focus();
+      if (focusHere) (searchOn.hidden ? start : searchOn).focus();
     }
   };
   start.addEventListener('click', () => breakIt(1));
@@ -400,8 +448,10 @@ function breakPanel(section) {
       const years = (b) => result.curve.find((c) => c[0] === b)[1] * Math.log10(2) - Math.log10(rate) - Math.log10(365.25 * 86400);
       const at = (b) => (years(b) < 6 ? duration(10 ** (years(b) + Math.log10(365.25 * 86400))) : `10^${Math.round(years(b))} years`);
       drawing.append(element('p', { text: `The same attack on a prime of 63 bits, the largest it takes, would take about ${at(63)}; of 128 bits, ${at(128)}; of 2048 bits, ${at(2048)}.` }),
-        lineChart({ caption: 'The time to break against the prime\'s size (log scale; this run circled)', points: [...points, here].sort((a, b) => a[0] - b[0]),
-          marked: here, xName: 'bits of the prime', yName: 'seconds, as a power of 10', yFormat: (v) => `10^${v.toFixed(0)}` }));
+        // Up to 128 bits, so that this run's point stands apart; the line
+        // above gives 2048 bits.
+        lineChart({ caption: 'The time to break against the prime\'s size, to 128 bits (log scale)', points: [...points.filter(([b]) => b <= 128), here].sort((a, b) => a[0] - b[0]),
+          marked: here, markedName: 'this run', xName: 'bits of the prime', yName: 'seconds, as a power of 10', yFormat: (v) => `10^${v.toFixed(0)}` }));
       return;
     }
     if (result.rows.length) {

@@ -36,19 +36,33 @@ function drawPlayfair(p, into, state, withFillers, before) {
     element('span', { class: 'plain', text: 'plain letters' }), ' ',
     element('span', { class: 'cipher', text: 'cipher letters' }), ' ',
     element('span', { class: 'both', text: 'both' }));
-  const list = element('ol', { class: 'pairs' });
+  // One tab stop for the whole list, the chosen pair; the arrow keys, Home
+  // and End move along it. A long list scrolls in its own box, so that what
+  // follows it stays near.
+  const list = element('ol', { class: 'pairs', 'aria-label': 'The pairs' });
+  const choose = (k) => {
+    buttons[state.chosen].setAttribute('aria-pressed', 'false');
+    buttons[state.chosen].tabIndex = -1;
+    state.chosen = k;
+    buttons[k].setAttribute('aria-pressed', 'true');
+    buttons[k].tabIndex = 0;
+    const next = squareTable(p.square, pair());
+    square.replaceWith(next);
+    square = next;
+  };
   const buttons = p.pairs.map((each, k) => {
     const button = element('button', { type: 'button', class: 'pair', 'aria-pressed': String(k === state.chosen),
+      tabindex: k === state.chosen ? '0' : '-1',
       text: `${each.plain} → ${each.cipher}` + (withFillers && each.filler ? ' (x is a filler)' : '') });
-    button.addEventListener('click', () => {
-      buttons[state.chosen].setAttribute('aria-pressed', 'false');
-      state.chosen = k;
-      button.setAttribute('aria-pressed', 'true');
-      const next = squareTable(p.square, pair());
-      square.replaceWith(next);
-      square = next;
+    button.addEventListener('click', () => choose(k));
+    button.addEventListener('keydown', (event) => {
+      const to = { ArrowDown: k + 1, ArrowRight: k + 1, ArrowUp: k - 1, ArrowLeft: k - 1, Home: 0, End: buttons.length - 1 }[event.key];
+      if (to === undefined || to < 0 || to >= buttons.length) return;
+      event.preventDefault();
+      choose(to);
+      buttons[to].focus();
     });
-    list.append(element('li', {}, button, element('span', { class: `rule ${each.rule}`, text: each.rule })));
+    list.append(element('li', {}, button, element('span', { class: `rule rule-${each.rule}`, text: each.rule })));
     return button;
   });
   into.append(square, legend, element('p', { text: before }), list);

@@ -58,8 +58,12 @@ function roundsView(input, blocks, state) {
   const show = () => {
     const t = Number(slider.value);
     state.round = t;
+    // A button that goes out of use while focused hands focus to the other
+    // way, not to the page.
+    const moveFrom = [previous, next].find((b) => b === document.activeElement);
     previous.disabled = t === 0;
     next.disabled = t === 80;
+    if (moveFrom && moveFrom.disabled) (moveFrom === next ? previous : next).focus();
     const now = trace.working[t];
     const rows = now.map((word, k) => {
       const td = element('td', { text: word });
@@ -81,7 +85,9 @@ function roundsView(input, blocks, state) {
   };
 
   const load = async () => {
-    const wanted = Math.min(Math.max(Number(blockField.value) || 1, 1), blocks) - 1;
+    const wanted = Math.min(Math.max(Math.trunc(Number(blockField.value)) || 1, 1), blocks) - 1;
+    // The field says what is shown: a block past the last reads as the last.
+    blockField.value = String(wanted + 1);
     state.block = wanted;
     trace = await window.pictureOf('sha512_rounds', input, wanted);
     schedule.replaceChildren(...trace.schedule.map((word, k) => element('li', {},
@@ -118,6 +124,8 @@ function avalancheView(input, length, state) {
 
   const load = async () => {
     const bit = Math.min(Math.max(Math.trunc(Number(bitField.value)) || 0, 0), 8 * length - 1);
+    // The field says what is shown: a bit past the last reads as the last.
+    bitField.value = String(bit);
     state.bit = bit;
     const p = await window.pictureOf('sha512_avalanche', input, bit);
     const one = bitsOf(p.digest), other = bitsOf(p.flippedDigest);

@@ -10,9 +10,10 @@ const decoder = new TextDecoder();
 
 // A file-driven section: the text line, then its key, as input.txt holds
 // them; its cipher text can be copied and broken.
-const fileSection = ({ title, changes, sample, key, failedNote }) => ({
+const fileSection = ({ title, changes, about, sample, key, failedNote }) => ({
   title,
   changes,
+  about,
   fields: [
     { id: 'text', label: 'Plain text (the first line of input.txt)', kind: 'text', sample },
     { id: 'key', ...key },
@@ -31,6 +32,8 @@ const fileSection = ({ title, changes, sample, key, failedNote }) => ({
 const SECTIONS = {
   caesar: fileSection({
     title: 'Caesar',
+    about: ['Each letter moves the same number of places along the alphabet, z wrapping round to a. There are 26 keys: a shift of 26 is a shift of 0.',
+      'Try all 26 and keep the one that reads as English. In this project\'s measurements on English it never saw, codebreaker finds the shift from 10 letters 99 times in 100, and from 15 every time.'],
     changes: 'The program removes the spaces, moves the letters A–Z and a–z, and keeps every other byte as it is (é stays é).',
     sample: 'meet me at the old oak tree',
     key: { label: 'Key (a whole number)', kind: 'number', sample: '3', example: '3',
@@ -39,6 +42,8 @@ const SECTIONS = {
   }),
   vigenere: fileSection({
     title: 'Vigenère',
+    about: ['Each byte is shifted by the next letter of the key (a by 0, b by 1 … z by 25), the key repeating along the text. A key of n letters is one of 26^n.',
+      'The bytes that share a key letter form a Caesar cipher each; the key\'s length shows in how often letters repeat (the index of coincidence) and in repeated groups (Kasiski). codebreaker finds keys of 3 to 12 letters from 8 letters of text a key letter every time in this project\'s measurements; below about 6 a key letter it says unsure.'],
     changes: 'The program removes the spaces; every other byte spends a key letter, but only A–Z and a–z move, so é (two bytes) passes through as it is.',
     sample: 'attack at dawn',
     key: { label: 'Key (one word of letters)', kind: 'word', required: true, sample: 'lemon', example: 'lemon',
@@ -47,6 +52,8 @@ const SECTIONS = {
   }),
   railfence: fileSection({
     title: 'Rail fence',
+    about: ['The text is written in a zig-zag down and up the rails and read off one rail after another. The key is the number of rails: at most as many as the text has bytes.',
+      'Try every number of rails and keep the one that reads as English. codebreaker finds 2 to 12 rails from 40 letters every time in this project\'s measurements.'],
     changes: 'The program removes the spaces and puts every other byte on the rails one byte at a time, so é\'s two bytes may part; the cipher text is upper-cased.',
     sample: 'we are discovered flee at once',
     key: { label: 'Key (the number of rails)', kind: 'number', sample: '3', example: '3',
@@ -55,6 +62,8 @@ const SECTIONS = {
   }),
   playfair: fileSection({
     title: 'Playfair',
+    about: ['Letters go in pairs through a 5 × 5 square: the key\'s letters, then the rest of the alphabet, without j. In one row each letter takes the one to its right, in one column the one below, otherwise the other corner of their rectangle. There are about 6 × 10^23 squares that differ.',
+      'Too many to try: codebreaker changes a square a little at a time, keeping changes that read more like English, and starts again from new squares. In this project\'s measurements it finds the square from 200 letters 96 times in 100, from 150 letters 80 and from 100 letters 56, and calls a text under about 124 letters unsure.'],
     changes: 'The program keeps only the letters A–Z and a–z, lower-cased, with j as i; other bytes (spaces, digits, é) are left out.',
     sample: 'hide the gold in the tree stump',
     key: { label: 'Key (one word)', kind: 'word', required: true, sample: 'playfair', example: 'playfair',
@@ -63,9 +72,11 @@ const SECTIONS = {
   }),
   playfair_enc: {
     title: 'Playfair encryptor',
+    about: ['The Playfair rules on one word, with every pair listed: the key\'s letters fill the square first, then the rest of the alphabet, with i and j in one cell.',
+      'It breaks as Playfair does, given enough text: one word is far too little to find the square from.'],
     changes: 'The program keeps only the letters A–Z and a–z of the key and the word, lower-cased; other bytes (digits, é) are left out.',
     fields: [
-      { id: 'key', label: 'Key word', kind: 'word', required: true, sample: 'monarchy', example: 'monarchy',
+      { id: 'key', label: 'Key word', kind: 'word', required: true, letter: true, sample: 'monarchy', example: 'monarchy',
         explain: 'The key is one word, such as monarchy.' },
       { id: 'word', label: 'Word to encrypt', kind: 'word', required: true, sample: 'instruments', example: 'instruments',
         explain: 'The word is one word, such as instruments.' },
@@ -75,6 +86,8 @@ const SECTIONS = {
   },
   sha512: {
     title: 'SHA-512',
+    about: ['The message is padded to blocks of 128 bytes; each block goes through 80 rounds that mix eight 64-bit words with a schedule made from the block. The digest is the 512 bits left at the end.',
+      'It is not known to break: finding a message for a given digest takes about 2^512 tries, and two messages with one digest about 2^256. One bit flipped changes about half the digest.'],
     changes: 'The program hashes the bytes of one word as they are: é counts as its two bytes, and an empty message has a digest too.',
     fields: [
       { id: 'word', label: 'Message (one word)', kind: 'word', required: false, sample: 'abc', example: 'abc',
@@ -85,6 +98,8 @@ const SECTIONS = {
   },
   dh_exchange: {
     title: 'Diffie-Hellman',
+    about: ['A and B share a prime p and a root g. Each keeps a private number x and sends g^x mod p; each raises what the other sent to its own private number, and both get the same secret.',
+      'Whoever finds a private number from what was sent (the discrete logarithm) has the secret. codebreaker does it for primes below 2^63 in about the square root of the largest factor of p − 1 steps; exchanges in use take primes of 2048 bits or more, far past any such attack.'],
     changes: 'The program reads four whole numbers and warns when the prime is not a prime or the root not a primitive root.',
     fields: [
       { id: 'a', label: "A's private number", kind: 'number', sample: '6', example: '6',
@@ -97,6 +112,7 @@ const SECTIONS = {
         explain: 'The primitive root is a number whose powers modulo the prime give every number from 1 to the prime less one, such as 5 for 23.' },
     ],
     stdin: (v) => `${v.a} ${v.b}\n${v.p} ${v.g}\n`,
+    outputNote: 'The program\'s words, kept as it prints them: its "private key a for A" is the number A sends, g^a mod p, which is public; A\'s private number is the a you typed.',
     breakable: true,
   },
 };
@@ -108,6 +124,7 @@ const ERROR_FIELDS = [
 ];
 
 const LIVE_LIMIT = 10000;  // characters typed: below, every change runs at once
+const ADDRESS_LIMIT = 4096;  // characters of one value: longer ones stay out of the address
 
 // ---------------------------------------------------------------------------
 // One field's value, checked as the program will read it. Returns what is
@@ -120,6 +137,11 @@ function problemWith(field, value) {
   if (/\s/.test(typed)) {
     const first = typed.split(/\s+/)[0];
     return `“${typed}” is more than one ${field.kind === 'number' ? 'number' : 'word'}: the program would read only “${first}” here and take the rest for the next value. Type one ${field.kind === 'number' ? 'number' : 'word'}, such as ${field.example}.`;
+  }
+  // The program itself takes such a key and squares the bare alphabet; the
+  // Playfair tab's program refuses it, and so does the page here.
+  if (field.letter && !/[A-Za-z]/.test(typed)) {
+    return `“${typed}” has no letter A–Z or a–z: the square would be the alphabet alone, with no key in it. Type a word with letters, such as ${field.example}.`;
   }
   if (field.kind === 'number' && !/^[+-]?[0-9]+$/.test(typed)) {
     return `“${typed}” is not a whole number: type digits only, with a minus sign if it is negative, such as ${field.example}.`;
@@ -183,11 +205,13 @@ function say(field, programLine, sentence) {
 function makeSection(name, onChange) {
   const config = SECTIONS[name];
   const fileDriven = !config.stdin;
-  const section = { name, config, fileDriven, fields: {}, chosenFile: null, lastOutput: null, generation: 0, state: {}, afterRun: [] };
+  const section = { name, config, fileDriven, fields: {}, chosenFile: null, lastOutput: null, generation: 0, state: {}, afterRun: [], afterStale: [] };
   const form = element('form', { class: 'fields', 'aria-label': `${config.title} input`, novalidate: '' });
 
   for (const field of config.fields) {
-    section.fields[field.id] = { ...labelled(`${name}-${field.id}`, field.label, field.sample), spec: field };
+    const addressNote = element('p', { class: 'note address-note' });
+    section.fields[field.id] = { ...labelled(`${name}-${field.id}`, field.label, field.sample), spec: field, addressNote };
+    section.fields[field.id].wrap.append(addressNote);
     form.append(section.fields[field.id].wrap);
   }
   if (fileDriven) {
@@ -241,7 +265,10 @@ function makeSection(name, onChange) {
   const output = element('pre', { class: 'output', tabindex: '0', role: 'region', 'aria-label': fileDriven ? 'output.txt' : 'Console' });
   const picture = element('div', { class: 'picture', 'aria-live': 'polite' });
   const panel = element('section', { id: `panel-${name}`, role: 'tabpanel', 'aria-labelledby': `tab-${name}`, class: 'panel' },
-    element('h2', { text: config.title }), element('p', { class: 'changes', text: config.changes }), form,
+    element('h2', { text: config.title }), element('p', { class: 'changes', text: config.changes }),
+    element('details', { class: 'about' }, element('summary', { text: 'How it works, how it breaks' }),
+      ...config.about.map((text) => element('p', { text }))),
+    form,
     element('div', { class: 'results' },
       element('div', { class: 'result' }, outputTitle, outputNote, output),
       element('figure', {}, element('figcaption', { text: 'What the program did' }), picture)));
@@ -292,6 +319,7 @@ function makeSection(name, onChange) {
       outputTitle.textContent = fileDriven ? 'output.txt' : 'Console';
       outputNote.textContent = 'Nothing ran.';
       output.replaceChildren();
+      output.classList.remove('stale');
       copy.hidden = true;
       download.disabled = true;
       noPicture('No picture: nothing ran.');
@@ -318,6 +346,7 @@ function makeSection(name, onChange) {
     download.disabled = !result.outputTxt;
     const shown = fileDriven ? result.outputTxt : result.stdout;
     showText(shown || new Uint8Array(0), output);
+    output.classList.remove('stale');
     setStatus(`Exit status ${result.status}` + (ok ? ' (success)' : ' (failed)') + ` · ${took.toFixed(0)} ms`, ok ? 'ok' : 'failed');
 
     // Each line the program wrote on standard error, beside its field.
@@ -330,8 +359,9 @@ function makeSection(name, onChange) {
     }
 
     const copyText = ok && config.copy && shown && afterLabel(shown, config.copy.follows);
-    copy.hidden = !copyText;
-    section.copyText = copyText ? decoder.decode(copyText) : '';
+    const copyable = Boolean(copyText && copyText.length);
+    copy.hidden = !copyable;
+    section.copyText = copyable ? decoder.decode(copyText) : '';
 
     if (!ok) {
       outputTitle.textContent = `The run failed: ${fileDriven ? 'output.txt' : 'the console'} as the program left it`;
@@ -346,7 +376,7 @@ function makeSection(name, onChange) {
       return result;
     }
     outputTitle.textContent = fileDriven ? 'output.txt' : 'Console';
-    outputNote.textContent = '';
+    outputNote.textContent = config.outputNote || '';
 
     // The picture, which for a large input takes a moment.
     picture.setAttribute('aria-busy', 'true');
@@ -373,6 +403,22 @@ function makeSection(name, onChange) {
     event.preventDefault();
     section.run();
   });
+  // What was shown belongs to the earlier input once the input changes and
+  // no run follows: it says so, and nothing of it can be copied, saved or
+  // broken as if it were this input's. A run still under way is let go.
+  const stale = () => {
+    ++section.generation;
+    clearMessages();
+    setStatus('The input has changed: press Run to run the program on it. What shows below is about the earlier input.', 'stale');
+    outputTitle.textContent = fileDriven ? 'output.txt of the earlier input' : 'Console of the earlier input';
+    outputNote.textContent = 'Press Run to see this input\'s.';
+    output.classList.add('stale');
+    copy.hidden = true;
+    copied.textContent = '';
+    download.disabled = true;
+    noPicture('No picture of this input yet: press Run.');
+    for (const then of section.afterStale) then();
+  };
   // Live: every change runs while what was typed is small.
   let pending = null;
   form.addEventListener('input', (event) => {
@@ -380,6 +426,7 @@ function makeSection(name, onChange) {
     onChange(section);
     clearTimeout(pending);
     if (section.typedSize() < LIVE_LIMIT) pending = setTimeout(() => section.run(), 150);
+    else stale();
   });
   download.addEventListener('click', () => {
     const url = URL.createObjectURL(new Blob([section.lastOutput], { type: 'application/octet-stream' }));
@@ -432,8 +479,14 @@ function saveToAddress(sections, open) {
   params.set('tab', open);
   for (const section of Object.values(sections)) {
     for (const field of section.config.fields) {
-      const value = section.fields[field.id].input.value;
-      if (value !== field.sample) params.set(`${section.name}.${field.id}`, value);
+      const { input, addressNote } = section.fields[field.id];
+      const value = input.value;
+      // A long value would make the address slow to write and to load, and
+      // some browsers refuse it: it stays out, and its field says so.
+      const tooLong = value.length > ADDRESS_LIMIT;
+      addressNote.textContent = tooLong ?
+        `Too long for the page's address (${value.length.toLocaleString('en')} characters, more than ${ADDRESS_LIMIT.toLocaleString('en')}): a reload or a shared link brings back the other fields, not this one.` : '';
+      if (value !== field.sample && !tooLong) params.set(`${section.name}.${field.id}`, value);
     }
   }
   const hash = '#' + params.toString();

@@ -234,6 +234,14 @@ async function testIn(browserName) {
     await sha512AtWork(page, you);
     await accessible(page, browserName);
     await breakPanels(page, you, browserName);
+    await resultsBelongToTheirInput(page, you);
+    await focusNeverLost(page, you);
+    await decryptWithAKey(page, you);
+    const about = await page.evaluate((names) => names.map((n) => {
+      const details = document.querySelector(`#panel-${n} details.about`);
+      return details ? details.querySelectorAll('p').length : 0;
+    }), PROGRAMS);
+    check('every tab says in a few sentences how it works and how it breaks', about.every((n) => n === 2), JSON.stringify(about));
     await bigInput(page);
     for (const problem of problems) check(problem, false);
   } finally {
@@ -562,12 +570,30 @@ async function breakPanels(page, you, browserName) {
     check(`break ${name}: what the attack saw is drawn`, charts > 0);
     if (name === 'playfair') {
       // The restarts end in any order: no point is drawn before the first in order has a score.
-      const scores = await page.$$eval('#panel-playfair .break .line-chart text[x="56"]', (ts) => ts.map((t) => Number(t.textContent)));
+      const scores = await page.$$eval('#panel-playfair .break .y-labels span', (ts) => ts.map((t) => Number(t.textContent)));
       check('break playfair: the best score over time is drawn from scores only', scores.every((s) => s < 0), scores.join(', '));
     }
     console.log(`${browserName}: break ${name} in ${seconds.toFixed(1)} s`);
     await page.screenshot({ path: path.join(webDir, `screenshot-${browserName}-break-${name}.png`), fullPage: true });
     await noSidewaysScroll(page, you, 'with a long text broken', [name]);
+    // At a phone's width every chart label is at least 11 px and apart from
+    // its neighbours.
+    await page.setViewport({ width: 390, height: 900 });
+    const labels = await page.evaluate((n) => {
+      // Each label's text as drawn, which may reach past its own box.
+      const boxes = [...document.querySelectorAll(`#panel-${n} .break .column .label, #panel-${n} .break .y-labels span, #panel-${n} .break .x-labels span`)]
+        .filter((e) => e.textContent).map((e) => {
+          const range = document.createRange();
+          range.selectNodeContents(e);
+          return { size: parseFloat(getComputedStyle(e).fontSize), box: range.getBoundingClientRect().toJSON(), text: e.textContent };
+        });
+      const overlaps = boxes.filter((a, i) => boxes.some((b, j) => j > i && Math.abs(a.box.top - b.box.top) < 1 &&
+        a.box.left < b.box.right - 0.5 && b.box.left < a.box.right - 0.5)).map((b) => b.text);
+      return { smallest: Math.min(...boxes.map((b) => b.size)), overlaps };
+    }, name);
+    check(`break ${name} at 390 px: chart labels of 11 px or more, none run together`,
+      labels.smallest >= 11 && labels.overlaps.length === 0, JSON.stringify(labels));
+    await page.setViewport({ width: 1280, height: 900 });
   }
 
   // A text too short to be sure of: the answer is given, marked unsure with
@@ -669,6 +695,124 @@ async function breakPanels(page, you, browserName) {
   check('break dh: typing again clears the refusal', await page.evaluate(() => [...document.querySelectorAll('#panel-dh_exchange .break .numbers .error')].every((e) => e.textContent === '')));
   await page.screenshot({ path: path.join(webDir, `screenshot-${browserName}-break-dh_exchange.png`), fullPage: true });
   await noSidewaysScroll(page, you, 'with the Break it panels drawn');
+}
+
+// Above the live limit nothing runs while typing: what shows is plainly the
+// earlier input's, with "press Run" in words, and nothing of it can be
+// copied or broken. A value too long for the address stays out of it, with
+// a note, and a reload brings the rest back. The smaller fields keep to what
+// they show.
+async function resultsBelongToTheirInput(page, you) {
+  await freshPage(page);
+  await you.tab('caesar');
+  await you.type('caesar-key', '5');
+  await you.run('caesar');
+  const long = 'the quick brown fox jumps over the lazy dog '.repeat(300);  // 13,200 characters
+  await page.$eval('#caesar-text', (e, value) => {
+    e.value = value;
+    e.dispatchEvent(new Event('input', { bubbles: true }));
+  }, long);
+  await pause(400);
+  const seen = await you.section('caesar');
+  const copyHidden = await page.$eval('#panel-caesar .actions button:nth-child(3)', (b) => b.hidden);
+  const breakText = await page.$eval('#caesar-break-text', (e) => e.value);
+  check('above the live limit: the old result is marked as the earlier input\'s, with "press Run"',
+    /press Run/.test(seen.status) && /earlier input/.test(seen.heading) && /press Run/.test(seen.picture) && copyHidden && breakText === '',
+    JSON.stringify({ ...seen, output: seen.output.slice(0, 40), copyHidden, breakText }));
+  const address = await page.evaluate(() => location.hash);
+  const note = await page.$eval('#caesar-text', (e) => e.closest('.field').querySelector('.address-note').textContent);
+  check('a value too long for the address stays out of it, and its field says so',
+    address.length < 200 && !address.includes('caesar.text') && address.includes('caesar.key=5') && /Too long for the page's address \(13,200 characters/.test(note),
+    `${address.slice(0, 120)}; ${note}`);
+  await page.click('#panel-caesar .actions button');
+  await page.waitForFunction(() => /Exit status 0/.test(document.querySelector('#panel-caesar .status').textContent));
+  const ran = await you.section('caesar');
+  check('Run brings the result of the input shown', ran.heading === 'output.txt' && ran.output.includes('ymj vznhp'.replace(/ /g, '')), ran.heading);
+  await page.reload();
+  await page.evaluate(() => window.firstResults);
+  const back = await page.evaluate(() => [document.getElementById('caesar-text').value, document.getElementById('caesar-key').value]);
+  check('a reload brings back the fields the address holds', back[0] === 'meet me at the old oak tree' && back[1] === '5', JSON.stringify(back));
+
+  // Copy only when there is something to copy: no letters, no cipher text.
+  await you.type('caesar-text', ' ');
+  await you.run('caesar');
+  const emptyCopy = await page.$eval('#panel-caesar .actions button:nth-child(3)', (b) => b.hidden);
+  check('no Copy button when the cipher text is empty', emptyCopy);
+
+  // The Playfair encryptor refuses a key of no letter, as the Playfair tab's program does.
+  const { said } = await you.tryValue('playfair_enc', 'key', '2024');
+  check('playfair_enc: a key of no letter is refused beside the field', said.length === 1 && /has no letter/.test(said[0]), JSON.stringify(said));
+
+  // SHA-512: a bit or a block past the last reads as the last, in the field too.
+  await freshPage(page);
+  await you.tab('sha512');
+  await page.$eval('#sha512-bit', (e) => {
+    e.value = '500';
+    e.dispatchEvent(new Event('change'));
+  });
+  await pause(300);
+  const bit = await page.$eval('#sha512-bit', (e) => e.value);
+  check('sha512: bit 500 of "abc" shows as bit 23, in the field too', bit === '23', bit);
+
+  // The Diffie-Hellman console's wording, explained beside it.
+  await you.tab('dh_exchange');
+  const dhNote = (await you.section('dh_exchange')).note;
+  check('dh_exchange: a note on the program\'s "private key" wording', /private key a for A.*the number A sends/.test(dhNote), dhNote);
+}
+
+// Focus stays on a control when the one it was on goes out of use, and a
+// list of pairs is one tab stop, walked with the arrow keys, in a box of its own.
+async function focusNeverLost(page, you) {
+  await freshPage(page);
+  await you.tab('sha512');
+  await page.$eval('#sha512-round', (e) => {
+    e.value = '79';
+    e.dispatchEvent(new Event('input'));
+  });
+  await page.focus('#panel-sha512 .stepper button:last-of-type');
+  await page.keyboard.press('Enter');
+  const atEnd = await page.evaluate(() => [document.getElementById('sha512-round').value, document.activeElement.textContent]);
+  check('sha512: Next round at round 80 hands focus to Previous round', atEnd[0] === '80' && /Previous/.test(atEnd[1]), JSON.stringify(atEnd));
+
+  await you.tab('playfair');
+  await you.type('playfair-text', 'it was the best of times it was the worst of times it was the age of wisdom it was the age of foolishness');
+  await you.run('playfair');
+  const stops = await page.$$eval('#panel-playfair .pairs button', (bs) => bs.filter((b) => b.tabIndex === 0).length);
+  await page.focus('#panel-playfair .pairs button[tabindex="0"]');
+  await page.keyboard.press('ArrowDown');
+  await page.keyboard.press('ArrowDown');
+  const walked = await page.evaluate(() => {
+    const buttons = [...document.querySelectorAll('#panel-playfair .pairs button')];
+    return { focused: buttons.indexOf(document.activeElement), pressed: buttons.findIndex((b) => b.getAttribute('aria-pressed') === 'true') };
+  });
+  const box = await page.$eval('#panel-playfair .pairs', (e) => [e.scrollHeight > e.clientHeight, getComputedStyle(e).overflowY]);
+  check('playfair: the pairs are one tab stop, the arrow keys walk them, and a long list scrolls in its box',
+    stops === 1 && walked.focused === 2 && walked.pressed === 2 && box[0] && box[1] === 'auto', JSON.stringify({ stops, walked, box }));
+
+  await you.tab('caesar');
+  await page.focus('#panel-caesar .break .actions button');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => /Solved|Unsure|refused/.test(document.querySelector('#panel-caesar .break .status').textContent));
+  const after = await page.evaluate(() => document.activeElement.textContent);
+  check('break: focus comes back to Break it when the search ends', after === 'Break it', after);
+}
+
+// Each cipher tab decrypts its cipher text with a known key, as codebreaker
+// --key does: the same four lines, a right key solved, a wrong one unsure.
+async function decryptWithAKey(page, you) {
+  await freshPage(page);
+  for (const [name, wrong] of [['caesar', '5'], ['vigenere', 'lime'], ['railfence', '4'], ['playfair', 'fairplay']]) {
+    await you.tab(name);
+    const output = Buffer.from(await page.evaluate((n) => [...window.sections[n].lastOutput], name));
+    for (const key of [await page.$eval(`#${name}-key`, (e) => e.value), wrong]) {
+      await you.type(`${name}-break-key`, key);
+      await page.click(`#${name}-break-decrypt`);
+      await page.waitForFunction((n) => /^score|codebreaker/.test(document.querySelector(`#panel-${n} .decrypted`).textContent), {}, name);
+      const seen = await page.$eval(`#panel-${name} .decrypted`, (e) => e.textContent);
+      const native = spawnSync(path.join(binDir, 'codebreaker'), [name, '--key', key], { input: output }).stdout.toString('latin1').trimEnd();
+      check(`${name}: decrypting with key ${key} gives codebreaker --key's lines`, seen === native, `${seen} vs ${native}`);
+    }
+  }
 }
 
 // Every tab, at a phone's width and at 1280 px, as it now stands.
