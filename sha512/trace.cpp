@@ -48,8 +48,11 @@ Block trace_block(std::string_view message, std::size_t index) {
   block.working[0] = v;
   for (std::size_t t = 0; t < 80; ++t) {
     auto &[a, b, c, d, e, f, g, h] = v;
-    const Word t1 = h + Engine::BSIG1(e) + Engine::CH(e, f, g) + K[t] + W[t];
-    const Word t2 = Engine::BSIG0(a) + Engine::MAJ(a, b, c);
+    Round &r = block.rounds[t];
+    r = {Engine::BSIG1(e), Engine::CH(e, f, g), K[t], W[t], 0, Engine::BSIG0(a), Engine::MAJ(a, b, c), 0};
+    r.t1 = h + r.sigma1 + r.ch + r.k + r.w;
+    r.t2 = r.sigma0 + r.maj;
+    const Word t1 = r.t1, t2 = r.t2;
     h = g, g = f, f = e, e = d + t1, d = c, c = b, b = a, a = t1 + t2;
     block.working[t + 1] = v;
   }

@@ -99,6 +99,15 @@ val vigenere_picture(const val &input_txt) {
     }
   }
   picture.set("steps", steps);
+  // The tabula recta: the alphabet enciphered under each key letter, a to z,
+  // by the program's own function.
+  val tabula = val::array();
+  for (char key_letter = 'a'; key_letter <= 'z'; ++key_letter) {
+    std::string row = "abcdefghijklmnopqrstuvwxyz";
+    vigenere::encrypt(row, std::string_view(&key_letter, 1));
+    tabula.call<void>("push", row);
+  }
+  picture.set("tabula", tabula);
   return picture;
 }
 
@@ -265,11 +274,27 @@ val sha512_rounds(const val &standard_input, double index) {
   for (std::size_t t = 0; t < 80; ++t) schedule.set(t, hex(block.schedule[t]));
   val working = val::array();
   for (std::size_t t = 0; t <= 80; ++t) working.set(t, hex_words(block.working[t]));
+  val rounds = val::array();
+  for (std::size_t t = 0; t < 80; ++t) {
+    const sha512_trace::Round &r = block.rounds[t];
+    val round = val::object();
+    for (const auto &[name, word] : {std::pair{"sigma1", r.sigma1},
+                                     {"ch", r.ch},
+                                     {"k", r.k},
+                                     {"w", r.w},
+                                     {"t1", r.t1},
+                                     {"sigma0", r.sigma0},
+                                     {"maj", r.maj},
+                                     {"t2", r.t2}})
+      round.set(name, hex(word));
+    rounds.set(t, round);
+  }
   val picture = val::object();
   picture.set("blocks", static_cast<double>(blocks));
   picture.set("block", static_cast<double>(chosen));
   picture.set("schedule", schedule);
   picture.set("working", working);
+  picture.set("rounds", rounds);
   picture.set("before", hex_words(block.before));
   picture.set("after", hex_words(block.after));
   return picture;

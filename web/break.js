@@ -332,10 +332,25 @@ function breakPanel(section) {
   for (const input of Object.values(inputs)) input.addEventListener('input', () => {
     edited = true;
     forget();
+    if (!isExchange) section.changed();
   });
+  // A pasted cipher text lives in the page's address with the rest.
+  if (!isExchange) {
+    const addressNote = element('p', { class: 'note address-note' });
+    inputs.text.after(addressNote);
+    section.breakField = {
+      value: () => (edited ? inputs.text.value : null),
+      restore: (value) => {
+        inputs.text.value = value;
+        edited = true;
+      },
+      addressNote,
+    };
+  }
   useLast.addEventListener('click', () => {
     fill();
     forget();
+    if (!isExchange) section.changed();
   });
   // The last run's cipher text is about an earlier input once the input
   // changes with no run: it goes, and the answer with it.

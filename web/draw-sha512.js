@@ -74,6 +74,14 @@ function roundsView(input, blocks, state) {
       element('p', { text: t === 0 ? 'The working words start as the hash value the block starts from.' :
         `Round ${t} used W${t - 1} = ${trace.schedule[t - 1]}: a and e are new (marked); b, c, d and f, g, h are the words before them, moved along.` }),
       table(rows, `Block ${trace.block + 1} of ${trace.blocks}, ${t === 0 ? 'before round 1' : `after round ${t}`}`, 'working'));
+    if (t > 0) {
+      // The inside of the round, as the standard writes it.
+      const r = trace.rounds[t - 1];
+      const inside = [['Σ1(e)', r.sigma1], ['Ch(e, f, g)', r.ch], [`K${t - 1}`, r.k], [`W${t - 1}`, r.w],
+        ['T1 = h + Σ1(e) + Ch(e, f, g) + K + W', r.t1], ['Σ0(a)', r.sigma0], ['Maj(a, b, c)', r.maj], ['T2 = Σ0(a) + Maj(a, b, c)', r.t2]];
+      words.append(table(inside.map(([name, word]) => [th(name), element('td', { text: word })]),
+        `Inside round ${t} (from the words before it); then e = d + T1 and a = T1 + T2`, 'inside'));
+    }
     if (t === 80) {
       words.append(element('p', { text: 'Added word by word to the hash value the block started from, they give the next hash value:' }),
         element('p', { class: 'digest', text: trace.after.join(' ') }));

@@ -24,4 +24,46 @@ DRAW.vigenere = (p, into) => {
     into.append(element('p', { class: 'note', text: `${several.piece} is ${several.length} bytes (${several.codes}): each byte spends a key letter and passes through as it is.` }));
   }
   into.append(scrollRegion('Letter by letter, scrolls sideways', table(rows, 'Letter by letter', 'steps')));
+  into.append(tabulaRecta(p));
 };
+
+// The tabula recta, the rows of the key's letters marked; a slider walks
+// the text's letters, each found at its key letter's row and its own
+// letter's column.
+function tabulaRecta(p) {
+  const lower = (code) => String.fromCharCode(code | 0x20);
+  const isLetter = (code) => /[a-z]/.test(lower(code)) && code < 128;
+  const letters = p.steps.filter((s) => isLetter(s.plain));
+  const keyRows = new Set(p.steps.map((s) => lower(s.key)));
+  const view = element('section', { class: 'tabula', 'aria-label': 'The tabula recta' }, element('h4', { text: 'The tabula recta' }));
+  const cells = [];
+  const rows = [[element('th', { scope: 'col', text: 'key \\ text' }), ...LETTER_NAMES.map((l) => element('th', { scope: 'col', text: l }))]];
+  p.tabula.forEach((row, r) => {
+    const name = th(LETTER_NAMES[r]);
+    if (keyRows.has(LETTER_NAMES[r])) name.className = 'key-row';
+    cells.push([...row].map((c) => element('td', { text: c })));
+    rows.push([name, ...cells[r]]);
+  });
+  const grid = table(rows, 'Row: the key letter; column: the text letter; where they meet, the cipher letter', 'tabula-grid');
+  const said = element('p', { 'aria-live': 'polite' });
+  view.append(element('p', { text: 'The rows of the key\'s letters are marked. Each letter of the text is looked up in the row of its key letter.' }));
+  if (letters.length) {
+    const slider = element('input', { id: 'vigenere-letter', type: 'range', min: '1', max: String(Math.min(letters.length, 500)), value: '1' });
+    let lit = null;
+    const show = () => {
+      const s = letters[Number(slider.value) - 1];
+      const row = lower(s.key).charCodeAt(0) - 97, column = lower(s.plain).charCodeAt(0) - 97;
+      if (lit) lit.classList.remove('lit');
+      lit = cells[row][column];
+      lit.classList.add('lit');
+      said.textContent = `Letter ${slider.value}: ${String.fromCharCode(s.plain)} under key letter ${String.fromCharCode(s.key)} (row ${lower(s.key)}, column ${lower(s.plain)}) becomes ${String.fromCharCode(s.cipher)}.`;
+    };
+    slider.addEventListener('input', show);
+    view.append(element('div', { class: 'stepper' }, element('label', { for: 'vigenere-letter', text: 'Letter of the text' }), slider), said);
+    show();
+  }
+  view.append(scrollRegion('The tabula recta, scrolls sideways', grid));
+  return view;
+}
+
+const LETTER_NAMES = 'abcdefghijklmnopqrstuvwxyz'.split('');

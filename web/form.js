@@ -439,6 +439,7 @@ function makeSection(name, onChange) {
   copy.addEventListener('click', async () => {
     copied.textContent = (await copyToClipboard(section.copyText)) ? 'Copied.' : 'The browser did not allow copying.';
   });
+  section.changed = () => onChange(section);
   if (config.breakable) panel.append(breakPanel(section));
   section.panel = panel;
   section.title = config.title;
@@ -488,6 +489,10 @@ function saveToAddress(sections, open) {
         `Too long for the page's address (${value.length.toLocaleString('en')} characters, more than ${ADDRESS_LIMIT.toLocaleString('en')}): a reload or a shared link brings back the other fields, not this one.` : '';
       if (value !== field.sample && !tooLong) params.set(`${section.name}.${field.id}`, value);
     }
+    const pasted = section.breakField && section.breakField.value();
+    if (section.breakField) section.breakField.addressNote.textContent = pasted && pasted.length > ADDRESS_LIMIT ?
+      `Too long for the page's address (${pasted.length.toLocaleString('en')} characters): a reload brings back the other fields, not this one.` : '';
+    if (pasted && pasted.length <= ADDRESS_LIMIT) params.set(`${section.name}.break`, pasted);
   }
   const hash = '#' + params.toString();
   if (location.hash === hash) return;
@@ -506,6 +511,8 @@ function readAddress(sections) {
       const value = params.get(`${section.name}.${field.id}`);
       section.fields[field.id].input.value = value === null ? field.sample : value;
     }
+    const pasted = params.get(`${section.name}.break`);
+    if (pasted !== null && section.breakField) section.breakField.restore(pasted);
   }
   const tab = params.get('tab');
   return PROGRAMS.includes(tab) ? tab : PROGRAMS[0];

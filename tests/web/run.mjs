@@ -237,6 +237,19 @@ async function testIn(browserName) {
     await resultsBelongToTheirInput(page, you);
     await focusNeverLost(page, you);
     await decryptWithAKey(page, you);
+    await freshPage(page);
+    await you.tab('vigenere');
+    await page.$eval('#vigenere-letter', (e) => {
+      e.value = '2';
+      e.dispatchEvent(new Event('input'));
+    });
+    const tabula = await page.evaluate(() => ({
+      marked: [...document.querySelectorAll('.tabula-grid th.key-row')].map((e) => e.textContent).join(''),
+      lit: document.querySelector('.tabula-grid td.lit').textContent,
+      said: document.querySelector('.tabula p[aria-live]').textContent,
+    }));
+    check('vigenere: the tabula recta marks the key\'s rows and finds each letter at its row and column',
+      tabula.marked === 'elmno' && tabula.lit === 'x' && tabula.said === 'Letter 2: t under key letter e (row e, column t) becomes x.', JSON.stringify(tabula));
     const about = await page.evaluate((names) => names.map((n) => {
       const details = document.querySelector(`#panel-${n} details.about`);
       return details ? details.querySelectorAll('p').length : 0;
@@ -491,6 +504,21 @@ async function sha512AtWork(page, you) {
   await page.click('#panel-sha512 .rounds .stepper button:last-of-type');
   const one = await page.$eval('#panel-sha512 .rounds .working', (t) => t.textContent);
   check('sha512: the next round', /after round 1/.test(one) && one.includes('f6afceb8bcfcddf5'), one);
+  // The inside of round 1 of "abc", worked out here from the standard's
+  // initial hash value, K0 and W0.
+  const M = (1n << 64n) - 1n;
+  const rotr = (x, n) => ((x >> BigInt(n)) | (x << BigInt(64 - n))) & M;
+  const [a, b, c, , e, f, g, h] = ['6a09e667f3bcc908', 'bb67ae8584caa73b', '3c6ef372fe94f82b', 'a54ff53a5f1d36f1',
+    '510e527fade682d1', '9b05688c2b3e6c1f', '1f83d9abfb41bd6b', '5be0cd19137e2179'].map((w) => BigInt(`0x${w}`));
+  const k0 = 0x428a2f98d728ae22n, w0 = 0x6162638000000000n;
+  const sigma1 = rotr(e, 14) ^ rotr(e, 18) ^ rotr(e, 41), ch = (e & f) ^ (~e & M & g);
+  const sigma0 = rotr(a, 28) ^ rotr(a, 34) ^ rotr(a, 39), maj = (a & b) ^ (a & c) ^ (b & c);
+  const t1 = (h + sigma1 + ch + k0 + w0) & M, t2 = (sigma0 + maj) & M;
+  const hex = (x) => x.toString(16).padStart(16, '0');
+  const expected = [sigma1, ch, k0, w0, t1, sigma0, maj, t2].map(hex);
+  const inside = await page.$$eval('#panel-sha512 .rounds .inside td', (tds) => tds.map((td) => td.textContent));
+  check('sha512: the inside of round 1 (Σ1, Ch, K, W, T1, Σ0, Maj, T2) as worked out apart', JSON.stringify(inside) === JSON.stringify(expected),
+    `${inside.join(' ')} vs ${expected.join(' ')}`);
   await page.$eval('#sha512-round', (slider) => {
     slider.value = '80';
     slider.dispatchEvent(new Event('input', { bubbles: true }));
@@ -732,6 +760,11 @@ async function resultsBelongToTheirInput(page, you) {
   await page.evaluate(() => window.firstResults);
   const back = await page.evaluate(() => [document.getElementById('caesar-text').value, document.getElementById('caesar-key').value]);
   check('a reload brings back the fields the address holds', back[0] === 'meet me at the old oak tree' && back[1] === '5', JSON.stringify(back));
+  await you.type('caesar-break-text', 'wklv lv d whvw');
+  await page.reload();
+  await page.evaluate(() => window.firstResults);
+  const pasted = await page.$eval('#caesar-break-text', (e) => e.value);
+  check('a pasted Break it cipher text comes back with a reload', pasted === 'wklv lv d whvw', pasted);
 
   // Copy only when there is something to copy: no letters, no cipher text.
   await you.type('caesar-text', ' ');
