@@ -617,10 +617,11 @@ async function breakPanels(page, you, browserName) {
         });
       const overlaps = boxes.filter((a, i) => boxes.some((b, j) => j > i && Math.abs(a.box.top - b.box.top) < 1 &&
         a.box.left < b.box.right - 0.5 && b.box.left < a.box.right - 0.5)).map((b) => b.text);
-      return { smallest: Math.min(...boxes.map((b) => b.size)), overlaps };
+      const small = boxes.filter((b) => !(b.size >= 11)).map((b) => `${b.text} ${b.size} px`);
+      return { labels: boxes.length, small, overlaps };
     }, name);
     check(`break ${name} at 390 px: chart labels of 11 px or more, none run together`,
-      labels.smallest >= 11 && labels.overlaps.length === 0, JSON.stringify(labels));
+      labels.small.length === 0 && labels.overlaps.length === 0, JSON.stringify(labels));
     await page.setViewport({ width: 1280, height: 900 });
   }
 
