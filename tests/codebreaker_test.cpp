@@ -384,9 +384,10 @@ TEST(DiscreteLog, RefusesWhatIsNoExchange) {
   EXPECT_THROW(attack::discrete_log(23, 2, 4, 8), attack::Refused);       // 2 is no primitive root of 23
   EXPECT_THROW(attack::discrete_log(23, 5, 0, 8), attack::Refused);       // not in the group
   EXPECT_THROW(attack::shared_secret(23, 5, 8, 19, 5), attack::Refused);  // 5^5 is not 8
-  // p - 1 = 2 q with q near 2^61: far too long.
+  // p - 1 = 2 q with q near 2^62: about 10^10 steps of the walk, far past a
+  // minute on any processor the walk was timed on.
   try {
-    attack::discrete_log(4611686018427377339ULL, 2, 4, 8);
+    attack::discrete_log(9223372036854771239ULL, 11, 4, 8);
     ADD_FAILURE() << "no refusal";
   } catch (const attack::Refused &refused) {
     EXPECT_NE(std::string(refused.what()).find("too large for this attack"), std::string::npos) << refused.what();
