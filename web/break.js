@@ -250,11 +250,7 @@ function breakPanel(section) {
   // What is wrong with a number of the exchange, beside its field.
   const notes = {};
   const fieldOfNumber = { PRIME: 'p', ROOT: 'g', PUBLIC_A: 'A', PUBLIC_B: 'B' };
-  const sayBeside = (field, programLine, sentence) => {
-    if (programLine) notes[field].append(element('p', { class: 'program-line', text: programLine }));
-    if (sentence) notes[field].append(element('p', { class: 'explain', text: sentence }));
-    inputs[field].setAttribute('aria-invalid', 'true');
-  };
+  const sayBeside = (field, programLine, sentence) => say({ message: notes[field], input: inputs[field] }, programLine, sentence);
   if (isExchange) {
     panel.append(element('p', { text: 'codebreaker finds a private number from the public numbers alone (Pohlig-Hellman, baby-step giant-step or Pollard\'s rho), and the secret from it.' }));
     inputs = {};

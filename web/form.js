@@ -475,24 +475,25 @@ function randomPrivateNumbers(section) {
 // sample, so that a reload or a shared link brings them back. A chosen file
 // is never in it.
 
+// A long value would make the address slow to write and to load, and some
+// browsers refuse it: it stays out, and the note beside its field says so.
+function fitsAddress(value, note) {
+  const fits = value.length <= ADDRESS_LIMIT;
+  note.textContent = fits ? '' :
+    `Too long for the page's address (${value.length.toLocaleString('en')} characters, more than ${ADDRESS_LIMIT.toLocaleString('en')}): a reload or a shared link brings back the other fields, not this one.`;
+  return fits;
+}
+
 function saveToAddress(sections, open) {
   const params = new URLSearchParams();
   params.set('tab', open);
   for (const section of Object.values(sections)) {
     for (const field of section.config.fields) {
       const { input, addressNote } = section.fields[field.id];
-      const value = input.value;
-      // A long value would make the address slow to write and to load, and
-      // some browsers refuse it: it stays out, and its field says so.
-      const tooLong = value.length > ADDRESS_LIMIT;
-      addressNote.textContent = tooLong ?
-        `Too long for the page's address (${value.length.toLocaleString('en')} characters, more than ${ADDRESS_LIMIT.toLocaleString('en')}): a reload or a shared link brings back the other fields, not this one.` : '';
-      if (value !== field.sample && !tooLong) params.set(`${section.name}.${field.id}`, value);
+      if (input.value !== field.sample && fitsAddress(input.value, addressNote)) params.set(`${section.name}.${field.id}`, input.value);
     }
     const pasted = section.breakField && section.breakField.value();
-    if (section.breakField) section.breakField.addressNote.textContent = pasted && pasted.length > ADDRESS_LIMIT ?
-      `Too long for the page's address (${pasted.length.toLocaleString('en')} characters): a reload brings back the other fields, not this one.` : '';
-    if (pasted && pasted.length <= ADDRESS_LIMIT) params.set(`${section.name}.break`, pasted);
+    if (section.breakField && fitsAddress(pasted || '', section.breakField.addressNote) && pasted) params.set(`${section.name}.break`, pasted);
   }
   const hash = '#' + params.toString();
   if (location.hash === hash) return;
