@@ -275,18 +275,25 @@ function breakPanel(section) {
     key: element('input', { id: id('key'), type: 'text', spellcheck: 'false', autocomplete: 'off' }),
     button: element('button', { id: id('decrypt'), type: 'button', class: 'secondary', text: 'Decrypt with this key' }),
     out: element('div', { class: 'decrypted', 'aria-live': 'polite' }),
+    // The picture stands outside the live region: the lines are what is read out.
+    picture: element('div', { class: 'picture backwards' }),
+    clear() {
+      this.out.replaceChildren();
+      this.picture.replaceChildren();
+    },
     edited: false,
   };
   if (decryption) {
     panel.append(element('h4', { text: 'Decrypt with a key' }),
       element('div', { class: 'field' }, element('label', { for: id('key'), text: 'Key (the last run\'s, or any)' }), decryption.key),
-      element('div', { class: 'actions' }, decryption.button), decryption.out);
+      element('div', { class: 'actions' }, decryption.button), decryption.out, decryption.picture);
     decryption.key.addEventListener('input', () => {
       decryption.edited = true;
-      decryption.out.replaceChildren();
+      decryption.clear();
     });
     decryption.button.addEventListener('click', async () => {
-      decryption.out.replaceChildren(element('p', { class: 'status', text: 'Decrypting…' }));
+      decryption.clear();
+      decryption.out.append(element('p', { class: 'status', text: 'Decrypting…' }));
       const result = await window.breakWith({ kind: 'cipher', name, input: cipherBytes(), top: 0, key: decryption.key.value, withKey: true })
         .catch((failure) => ({ error: failure.message }));
       if (result.error) {
@@ -296,6 +303,7 @@ function breakPanel(section) {
       const verdict = result.solved ? 'solved' : `unsure (${result.reason})`;
       decryption.out.replaceChildren(element('pre', { class: 'final',
         text: `score: ${result.score.toFixed(2)}\nverdict: ${verdict}\nkey: ${result.key}\nplain text: ${textOf(result.plain)}` }));
+      DRAW[`${name}_backwards`](result.picture, decryption.picture, {});
     });
   }
 
@@ -321,7 +329,7 @@ function breakPanel(section) {
     }
     answer.replaceChildren();
     drawing.replaceChildren();
-    if (decryption) decryption.out.replaceChildren();
+    if (decryption) decryption.clear();
     status.className = 'status';
     status.textContent = '';
   };

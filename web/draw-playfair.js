@@ -77,3 +77,11 @@ DRAW.playfair = (p, into, state) => {
 DRAW.playfair_enc = (p, into, state) => {
   drawPlayfair(p, into, state, false, `${p.shared[0]} and ${p.shared[1]} share one cell. Pick a pair to see its cells.`);
 };
+
+// A decryption with a known key, read backwards: each cipher pair and the
+// plain pair it came from, on the square, by the same rule one step back.
+DRAW.playfair_backwards = (p, into, state) => {
+  const backwards = { square: p.square, pairs: p.pairs.map((pair) => ({ ...pair, plain: pair.cipher, cipher: pair.plain })) };
+  drawPlayfair(backwards, into, state, false,
+    'Read backwards: in a row each letter moves one place left, in a column one place up; in a rectangle each takes the column of the other. Pick a pair to see its cells.');
+};

@@ -4,11 +4,9 @@
 
 window.DRAW = window.DRAW || {};
 
-DRAW.railfence = (p, into) => {
-  if (p.rails < 1) {
-    into.append(element('p', { text: 'At least one rail is needed.' }));
-    return;
-  }
+// The zig-zag of the text over the rails, each byte marked with its place
+// in the cipher text: read off (encrypting) or written in (decrypting).
+function zigzag(p, numbered) {
   const labels = byteLabels(p.text);
   const rails = Math.min(p.rails, labels.length || 1);
   const rows = [];
@@ -17,16 +15,32 @@ DRAW.railfence = (p, into) => {
     labels.forEach((label, i) => {
       const on = p.rail[i] === r;
       const td = on ? byteCell(label) : element('td');
-      if (on) td.title = `${label.title ? label.title + '; ' : ''}read off as number ${p.order[i] + 1}`;
+      if (on) td.title = `${label.title ? label.title + '; ' : ''}${numbered} as number ${p.order[i] + 1}`;
       row.push(td);
     });
     rows.push(row);
   }
-  rows.push([th('read off'), ...labels.map((label, i) => p.order[i] + 1)]);
+  rows.push([th(numbered), ...labels.map((label, i) => p.order[i] + 1)]);
+  return rows;
+}
+
+DRAW.railfence = (p, into) => {
+  if (p.rails < 1) {
+    into.append(element('p', { text: 'At least one rail is needed.' }));
+    return;
+  }
   into.append(element('p', { text: `The text zig-zags over ${p.rails} rails, one byte to a place; the rails are read off from the top.` }));
   const several = severalBytes(p.text);
   if (several) {
     into.append(element('p', { class: 'note', text: `${several.piece} is ${several.length} bytes (${several.codes}), each with a place of its own, so its bytes may land on different rails (marked ·).` }));
   }
-  into.append(scrollRegion('The zig-zag, scrolls sideways', table(rows, 'The zig-zag', 'rails')));
+  into.append(scrollRegion('The zig-zag, scrolls sideways', table(zigzag(p, 'read off'), 'The zig-zag', 'rails')));
+};
+
+// A decryption with a known key, read backwards: the cipher text is
+// written onto the rails from the top, in the order it was read off, and
+// the plain text is read along the zig-zag.
+DRAW.railfence_backwards = (p, into) => {
+  into.append(element('p', { text: `Read backwards: the cipher text fills the ${p.rails} rails from the top, in the order they were read off (the numbers below), and the plain text is read along the zig-zag.` }),
+    scrollRegion('The zig-zag filled, scrolls sideways', table(zigzag(p, 'written in'), 'The zig-zag filled', 'rails')));
 };

@@ -67,3 +67,19 @@ function tabulaRecta(p) {
 }
 
 const LETTER_NAMES = 'abcdefghijklmnopqrstuvwxyz'.split('');
+
+// A decryption with a known key, read backwards: each cipher byte, the key
+// letter it spends, and the plain byte it came from.
+DRAW.vigenere_backwards = (p, into) => {
+  const cipher = byteLabels(Uint8Array.from(p.steps, (s) => s.cipher));
+  const plain = byteLabels(Uint8Array.from(p.steps, (s) => s.plain));
+  const rows = [[th('cipher')], [th('key letter')], [th('back')], [th('plain')]];
+  p.steps.forEach((s, k) => {
+    rows[0].push(byteCell(cipher[k]));
+    rows[1].push(String.fromCharCode(s.key));
+    rows[2].push(s.shift);
+    rows[3].push(byteCell(plain[k]));
+  });
+  into.append(element('p', { text: 'Read backwards: each byte takes the next key letter, and a letter moves back by that letter\'s place in the alphabet.' }),
+    scrollRegion('Decrypted letter by letter, scrolls sideways', table(rows, 'Decrypted letter by letter', 'steps')));
+};

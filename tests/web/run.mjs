@@ -531,7 +531,18 @@ async function sha512AtWork(page, you) {
   check('sha512: about half the bits differ with one bit flipped', differ > 180 && differ < 330, count);
 }
 
-// axe-core on every tab, light and dark.
+// Each tab with all it can show: "How it works" open, and on a cipher's
+// tab the last run's cipher text decrypted with its key, drawn backwards.
+async function openEveryView(page, name) {
+  await page.evaluate((n) => {
+    for (const details of document.querySelectorAll(`#panel-${n} details`)) details.open = true;
+  }, name);
+  if (!(await page.$(`#${name}-break-decrypt`))) return;
+  await page.click(`#${name}-break-decrypt`);
+  await page.waitForFunction((n) => document.querySelector(`#panel-${n} .backwards`).childElementCount > 0, {}, name);
+}
+
+// axe-core on every tab, light and dark, with every view open.
 async function accessible(page, browserName) {
   const table = [];
   for (const scheme of ['light', 'dark']) {
@@ -546,6 +557,7 @@ async function accessible(page, browserName) {
       await tab.evaluate(axeSource);
       for (const name of PROGRAMS) {
         await tab.click(`#tab-${name}`);
+        await openEveryView(tab, name);
         const violations = await tab.evaluate(async () => (await window.axe.run(document, { resultTypes: ['violations'], preload: false })).violations
           .map((v) => `${v.id} (${v.impact}, ${v.nodes.length})`));
         table.push(`${name} ${scheme}: ${violations.length}`);
@@ -845,13 +857,47 @@ async function decryptWithAKey(page, you) {
       const seen = await page.$eval(`#panel-${name} .decrypted`, (e) => e.textContent);
       const native = spawnSync(path.join(binDir, 'codebreaker'), [name, '--key', key], { input: output }).stdout.toString('latin1').trimEnd();
       check(`${name}: decrypting with key ${key} gives codebreaker --key's lines`, seen === native, `${seen} vs ${native}`);
+      // The picture read backwards leads from the cipher text to that plain text.
+      const plain = native.split('plain text: ')[1];
+      const cipher = output.toString('latin1').split('Cipher text is: ')[1].split('\n')[0];
+      const read = await page.evaluate(readBackwards, name, cipher);
+      check(`${name}: the decryption with key ${key} is drawn read backwards, to its plain text`,
+        read.said.startsWith('Read backwards') && read.plain.length >= Math.min(20, plain.length) && lettersOf(plain).startsWith(lettersOf(read.plain)),
+        `${JSON.stringify(read)} vs ${plain}`);
     }
   }
+  for (const name of PROGRAMS) {
+    await you.tab(name);
+    await openEveryView(page, name);
+  }
+  await noSidewaysScroll(page, you, 'with every view open');
+}
+
+// The letters of a text but x, the Playfair filler, in lower case.
+const lettersOf = (text) => text.toLowerCase().replace(/[^a-wyz]/g, '');
+
+// What the picture of a decryption says the plain text is: the Caesar
+// alphabet applied to the cipher text, the Vigenère table's last row, the
+// rail fence's zig-zag read along, the Playfair pairs' second halves (their
+// fillers among them, which the caller passes over).
+function readBackwards(name, cipher) {
+  const picture = document.querySelector(`#panel-${name} .backwards`);
+  const said = picture.querySelector('p').textContent;
+  if (name === 'caesar') {
+    const from = Object.fromEntries([...picture.querySelectorAll('.alphabet li')].map((li) => [li.querySelector('.cipher').textContent, li.querySelector('.plain').textContent]));
+    return { said, plain: [...cipher].map((c) => from[c] || c).join('') };
+  }
+  if (name === 'playfair') return { said, plain: [...picture.querySelectorAll('.pair')].map((b) => b.textContent.split(' → ')[1]).join('') };
+  const rows = [...picture.querySelectorAll('table tr')].map((tr) => [...tr.querySelectorAll('td')].map((td) => td.textContent));
+  if (name === 'vigenere') return { said, plain: rows[3].join('') };
+  const fence = rows.slice(0, -1);
+  return { said, plain: fence[0].map((_, i) => fence.map((row) => row[i]).join('')).join('') };
 }
 
 // Every tab, at a phone's width and at 1280 px, as it now stands.
 async function noSidewaysScroll(page, you, when, names = PROGRAMS) {
-  for (const width of [390, 1280]) {
+  // 640 px is also how a 1280 px window lays out at 200 % zoom.
+  for (const width of [390, 640, 1280]) {
     await page.setViewport({ width, height: 900 });
     for (const name of names) {
       await you.tab(name);
