@@ -9,15 +9,7 @@ DRAW.vigenere = (p, into) => {
     into.append(element('p', { text: p.problem || 'No text to encrypt.' }));
     return;
   }
-  const plain = byteLabels(Uint8Array.from(p.steps, (s) => s.plain));
-  const cipher = byteLabels(Uint8Array.from(p.steps, (s) => s.cipher));
-  const rows = [[th('text')], [th('key letter')], [th('shift')], [th('cipher')]];
-  p.steps.forEach((s, k) => {
-    rows[0].push(byteCell(plain[k]));
-    rows[1].push(String.fromCharCode(s.key));
-    rows[2].push(s.shift);
-    rows[3].push(byteCell(cipher[k]));
-  });
+  const rows = stepRows(p.steps, [['text', 'plain'], ['key letter', 'key'], ['shift', 'shift'], ['cipher', 'cipher']]);
   into.append(element('p', { text: 'Each byte takes the next key letter; only the letters A–Z and a–z move, by that letter\'s place in the alphabet.' }));
   const several = severalBytes(Uint8Array.from(p.steps, (s) => s.plain));
   if (several) {
@@ -26,6 +18,17 @@ DRAW.vigenere = (p, into) => {
   into.append(scrollRegion('Letter by letter, scrolls sideways', table(rows, 'Letter by letter', 'steps')));
   into.append(tabulaRecta(p));
 };
+
+// A row of the table for each [heading, field] of the steps: the bytes of
+// the text as byte labels, the key letter as a letter, the shift as it is.
+function stepRows(steps, wanted) {
+  return wanted.map(([heading, field]) => {
+    if (field === 'key') return [th(heading), ...steps.map((s) => String.fromCharCode(s.key))];
+    if (field === 'shift') return [th(heading), ...steps.map((s) => s.shift)];
+    const labels = byteLabels(Uint8Array.from(steps, (s) => s[field]));
+    return [th(heading), ...labels.map(byteCell)];
+  });
+}
 
 // The tabula recta, the rows of the key's letters marked; a slider walks
 // the text's letters, each found at its key letter's row and its own
@@ -71,15 +74,7 @@ const LETTER_NAMES = 'abcdefghijklmnopqrstuvwxyz'.split('');
 // A decryption with a known key, read backwards: each cipher byte, the key
 // letter it spends, and the plain byte it came from.
 DRAW.vigenere_backwards = (p, into) => {
-  const cipher = byteLabels(Uint8Array.from(p.steps, (s) => s.cipher));
-  const plain = byteLabels(Uint8Array.from(p.steps, (s) => s.plain));
-  const rows = [[th('cipher')], [th('key letter')], [th('back')], [th('plain')]];
-  p.steps.forEach((s, k) => {
-    rows[0].push(byteCell(cipher[k]));
-    rows[1].push(String.fromCharCode(s.key));
-    rows[2].push(s.shift);
-    rows[3].push(byteCell(plain[k]));
-  });
+  const rows = stepRows(p.steps, [['cipher', 'cipher'], ['key letter', 'key'], ['back', 'shift'], ['plain', 'plain']]);
   into.append(element('p', { text: 'Read backwards: each byte takes the next key letter, and a letter moves back by that letter\'s place in the alphabet.' }),
     scrollRegion('Decrypted letter by letter, scrolls sideways', table(rows, 'Decrypted letter by letter', 'steps')));
 };

@@ -236,7 +236,7 @@ async function testIn(browserName) {
     await breakPanels(page, you, browserName);
     await resultsBelongToTheirInput(page, you);
     await focusNeverLost(page, you);
-    await decryptWithAKey(page, you);
+    await decryptWithAKey(page, you, browserName);
     await freshPage(page);
     await you.tab('vigenere');
     await page.$eval('#vigenere-letter', (e) => {
@@ -845,7 +845,7 @@ async function focusNeverLost(page, you) {
 
 // Each cipher tab decrypts its cipher text with a known key, as codebreaker
 // --key does: the same four lines, a right key solved, a wrong one unsure.
-async function decryptWithAKey(page, you) {
+async function decryptWithAKey(page, you, browserName) {
   await freshPage(page);
   for (const [name, wrong] of [['caesar', '5'], ['vigenere', 'lime'], ['railfence', '4'], ['playfair', 'fairplay']]) {
     await you.tab(name);
@@ -871,6 +871,16 @@ async function decryptWithAKey(page, you) {
     await openEveryView(page, name);
   }
   await noSidewaysScroll(page, you, 'with every view open');
+  // Each decryption as a learner sees it, at a phone's width and a laptop's.
+  for (const width of [390, 1280]) {
+    await page.setViewport({ width, height: 900 });
+    for (const name of ['caesar', 'vigenere', 'railfence', 'playfair']) {
+      await you.tab(name);
+      const panel = await page.$(`#panel-${name} .backwards`);
+      await panel.screenshot({ path: path.join(webDir, `screenshot-${browserName}-${width}-${name}-decrypted.png`) });
+    }
+  }
+  await page.setViewport({ width: 1280, height: 900 });
 }
 
 // The letters of a text but x, the Playfair filler, in lower case.
@@ -882,7 +892,7 @@ const lettersOf = (text) => text.toLowerCase().replace(/[^a-wyz]/g, '');
 // fillers among them, which the caller passes over).
 function readBackwards(name, cipher) {
   const picture = document.querySelector(`#panel-${name} .backwards`);
-  const said = picture.querySelector('p').textContent;
+  const said = [...picture.querySelectorAll('p')].map((p) => p.textContent).find((text) => text.startsWith('Read backwards')) || '';
   if (name === 'caesar') {
     const from = Object.fromEntries([...picture.querySelectorAll('.alphabet li')].map((li) => [li.querySelector('.cipher').textContent, li.querySelector('.plain').textContent]));
     return { said, plain: [...cipher].map((c) => from[c] || c).join('') };
