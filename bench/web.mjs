@@ -178,7 +178,7 @@ try {
   };
   const ATTACKS = [
     ['caesar', letters(2000), '17'], ['vigenere', letters(2000), 'harbour'], ['railfence', letters(2000), '9'],
-    ['playfair', letters(400), 'quickbrown'],
+    ['playfair', letters(150), 'quickbrown'],
   ];
   for (const [name, text, key] of ATTACKS) {
     fs.writeFileSync(path.join(scratch, 'input.txt'), `${text}\n${key}\n`);
