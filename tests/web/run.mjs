@@ -871,13 +871,15 @@ async function decryptWithAKey(page, you, browserName) {
     await openEveryView(page, name);
   }
   await noSidewaysScroll(page, you, 'with every view open');
-  // Each decryption as a learner sees it, at a phone's width and a laptop's.
+  // Each tab with every view open, and each decryption on its own, as a
+  // learner sees them at a phone's width and a laptop's.
   for (const width of [390, 1280]) {
     await page.setViewport({ width, height: 900 });
-    for (const name of ['caesar', 'vigenere', 'railfence', 'playfair']) {
+    for (const name of PROGRAMS) {
       await you.tab(name);
+      await page.screenshot({ path: path.join(webDir, `screenshot-${browserName}-${width}-${name}-open.png`), fullPage: true });
       const panel = await page.$(`#panel-${name} .backwards`);
-      await panel.screenshot({ path: path.join(webDir, `screenshot-${browserName}-${width}-${name}-decrypted.png`) });
+      if (panel) await panel.screenshot({ path: path.join(webDir, `screenshot-${browserName}-${width}-${name}-decrypted.png`) });
     }
   }
   await page.setViewport({ width: 1280, height: 900 });
