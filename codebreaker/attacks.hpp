@@ -100,7 +100,7 @@ Candidate railfence_key(std::string_view cipher, std::string_view key);
 
 // Playfair: simulated annealing over key squares, restarted (each restart
 // from its own random start, made from seed) until the best square has
-// been found twice or `restarts` have run; on `threads` threads at once.
+// been found three times or `restarts` have run; on `threads` threads at once.
 // The result does not depend on the number of threads; with none, the
 // restarts run one after another in the calling thread (a browser's worker
 // has no threads), which reports progress after each.
@@ -132,7 +132,7 @@ class PlayfairWeighing {
   PlayfairWeighing(std::string_view cipher, const PlayfairSearch &search);
   // Restart r's outcome, in any order; they are weighed in the order of
   // their numbers, and each that beats the best so far goes to `improved`.
-  // Says whether the search is decided: the best square found twice, or
+  // Says whether the search is decided: the best square found three times, or
   // every restart run.
   bool add(unsigned r, PlayfairOutcome outcome);
   [[nodiscard]] bool decided() const { return decided_; }
@@ -148,8 +148,8 @@ class PlayfairWeighing {
   [[nodiscard]] std::optional<double> best_per_quadgram() const;
   // What the restarts weighed so far give, best first, each text once, and
   // how sure the search is of the best: sure when the best square turned up
-  // in two restarts (a search that keeps stopping short of the best square
-  // does not find the same one twice).
+  // in three restarts (a search that keeps stopping short of the best square
+  // rarely finds the same one three times).
   [[nodiscard]] Answer answer() const;
 
  private:
