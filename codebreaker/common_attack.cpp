@@ -45,8 +45,11 @@ std::string letters_in_words(std::size_t n) { return std::to_string(n) + (n == 1
 // English's redundancy, in bits a letter.
 constexpr double redundancy_bits = 3.2;
 
-// Two keys whose texts' summed scores lie closer than this read almost alike.
-constexpr double margin_needed = 4.0;
+// Two keys whose texts' summed scores lie closer than this read almost alike
+// (a factor of a million in likelihood). On the manuals, 6 left fewer wrong
+// answers called solved than 4 or 5 (of 57 wrong, 4 solved against 6) and
+// cost one right Caesar answer in forty its "solved".
+constexpr double margin_needed = 6.0;
 
 }  // namespace
 
