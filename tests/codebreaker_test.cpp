@@ -270,6 +270,21 @@ TEST(PlayfairAttack, FindsTheSquareTheSameOnAnyThreads) {
   EXPECT_GT(reports, 0);
 }
 
+// A square made from a key word comes out of 100 letters, far fewer than a
+// search over all squares needs; the verdict stays unsure, as 100 letters
+// are too few to be sure of a square.
+TEST(PlayfairAttack, FindsAKeyWordsSquareInAHundredLetters) {
+  playfair::Prepared p = playfair::prepare(Text(stripped(tale, 100)));
+  const std::string expected = attack::drop_plain_fillers(p.text.view());
+  playfair::Square("monarchy").encrypt(p.text);
+  attack::PlayfairSearch search;
+  search.threads = 2;
+  const attack::Answer answer = attack::playfair(p.text.view(), search);
+  ASSERT_FALSE(answer.candidates.empty());
+  EXPECT_EQ(answer.candidates[0].text, expected);
+  EXPECT_FALSE(answer.verdict.solved);
+}
+
 // A text longer than the search reads: the best square deciphers it
 // whole, the others only as far as the search read.
 TEST(PlayfairAttack, TheBestSquareDeciphersAllOfALongText) {
