@@ -277,7 +277,11 @@ function breakPanel(section) {
     out: element('div', { class: 'decrypted', 'aria-live': 'polite' }),
     // The picture stands outside the live region: the lines are what is read out.
     picture: element('div', { class: 'picture backwards' }),
+    // Each request has its number: a result that comes back after a newer
+    // request, or after the text or the key changed, is dropped.
+    asked: 0,
     clear() {
+      this.asked += 1;
       this.out.replaceChildren();
       this.picture.replaceChildren();
     },
@@ -293,9 +297,11 @@ function breakPanel(section) {
     });
     decryption.button.addEventListener('click', async () => {
       decryption.clear();
+      const mine = decryption.asked;
       decryption.out.append(element('p', { class: 'status', text: 'Decrypting…' }));
       const result = await window.breakWith({ kind: 'cipher', name, input: cipherBytes(), top: 0, key: decryption.key.value, withKey: true })
         .catch((failure) => ({ error: failure.message }));
+      if (mine !== decryption.asked) return;
       if (result.error) {
         decryption.out.replaceChildren(element('p', { class: 'program-line error', text: result.error }));
         return;
