@@ -19,6 +19,7 @@
 #include "frame.hpp"
 #include "input.hpp"
 #include "playfair.hpp"
+#include "playfair_pair.hpp"
 #include "power.hpp"
 #include "railfence.hpp"
 #include "sha512.hpp"
@@ -131,60 +132,19 @@ val railfence_picture(const val &input_txt) {
   return picture;
 }
 
-// The Playfair rule a pair meets, from the places of its letters.
-const char *rule(int r1, int c1, int r2, int c2) {
-  if (r1 == r2) return "row";
-  if (c1 == c2) return "column";
-  return "rectangle";
-}
-
-// The cells a pair starts and ends on: [row, column, "plain" or "cipher"]
-// for each of its two plain and two cipher letters.
-val cells_of(std::array<int, 4> plain, std::array<int, 4> cipher) {
-  val cells = val::array();
-  const auto add = [&](const std::array<int, 4> &at, const char *kind) {
-    for (std::size_t k = 0; k < 4; k += 2) {
-      val one = val::array();
-      one.set(0, at[k]);
-      one.set(1, at[k + 1]);
-      one.set(2, std::string(kind));
-      cells.call<void>("push", one);
-    }
-  };
-  add(plain, "plain");
-  add(cipher, "cipher");
-  return cells;
-}
-
 val playfair_picture(const val &input_txt) {
   Bytes file(input_txt);
   Text text = text_line(file.in());
   const Text key = file.in().word();
   const playfair::Square square(key);
-  std::string cells;
-  std::array<int, 26> row_of{}, column_of{};
-  for (int r = 0; r < 5; ++r)
-    for (int c = 0; c < 5; ++c) {
-      const char letter = square.at(r, c);
-      cells += letter;
-      row_of[static_cast<std::size_t>(letter - 'a')] = r;
-      column_of[static_cast<std::size_t>(letter - 'a')] = c;
-    }
+  const std::string cells(square.cells().data(), 25);
   playfair::Prepared prepared = playfair::prepare(std::move(text));
   Text cipher = prepared.text;
   square.encrypt(cipher);
+  const page::Places places(square);
   val pairs = val::array();
   for (std::size_t k = 0; k < prepared.size(); ++k) {
-    const auto a = static_cast<std::size_t>(prepared.text[2 * k] - 'a');
-    const auto b = static_cast<std::size_t>(prepared.text[2 * k + 1] - 'a');
-    val pair = val::object();
-    pair.set("plain", std::string(prepared.text.view().substr(2 * k, 2)));
-    pair.set("cipher", std::string(cipher.view().substr(2 * k, 2)));
-    pair.set("rule", std::string(rule(row_of[a], column_of[a], row_of[b], column_of[b])));
-    const auto x = static_cast<std::size_t>(cipher[2 * k] - 'a');
-    const auto y = static_cast<std::size_t>(cipher[2 * k + 1] - 'a');
-    pair.set("cells", cells_of({row_of[a], column_of[a], row_of[b], column_of[b]},
-                               {row_of[x], column_of[x], row_of[y], column_of[y]}));
+    val pair = places.pair(prepared.text.view().substr(2 * k, 2), cipher.view().substr(2 * k, 2));
     pair.set("filler", prepared.is_filler(k));
     pairs.call<void>("push", pair);
   }
@@ -216,10 +176,10 @@ val playfair_enc_picture(const val &standard_input) {
     pair.set("plain", std::string{first, second});
     const std::string cipher = search(first, second, square);
     pair.set("cipher", cipher);
-    pair.set("rule", std::string(rule(r1, c1, r2, c2)));
+    pair.set("rule", std::string(page::rule(r1, c1, r2, c2)));
     const int r3 = square.row[cipher[0] - 'a'], c3 = square.column[cipher[0] - 'a'];
     const int r4 = square.row[cipher[1] - 'a'], c4 = square.column[cipher[1] - 'a'];
-    pair.set("cells", cells_of({r1, c1, r2, c2}, {r3, c3, r4, c4}));
+    pair.set("cells", page::cells_of({r1, c1, r2, c2}, {r3, c3, r4, c4}));
     pairs.call<void>("push", pair);
   }
   val picture = val::object();
