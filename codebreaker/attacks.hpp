@@ -13,6 +13,9 @@
 #include <utility>
 #include <vector>
 
+#include "dh.hpp"
+#include "wide.hpp"
+
 namespace attack {
 
 // Bad input, in words for the error line.
@@ -178,24 +181,37 @@ Candidate known_key(std::string_view cipher_name, std::string_view cipher, std::
 std::string drop_plain_fillers(std::string_view text);
 
 // Diffie-Hellman: the private number x with root^x = public_a modulo the
-// prime, and the shared secret public_b^x.
+// prime (below 2^128), and the shared secret public_b^x.
 struct Logarithm {
-  std::uint64_t x = 0;
-  std::uint64_t secret = 0;
-  std::uint64_t steps = 0;  // group operations taken
+  wide::u128 x = 0;
+  wide::u128 secret = 0;
+  struct Factor {
+    wide::u128 q;
+    int e;
+    dh::Method method;
+  };
+  std::vector<Factor> factors;  // of prime - 1, each with the method that took it
+  std::uint64_t steps = 0;      // of the walks: group operations taken
+  dh::Sieved sieved;            // of the index calculus, where it ran
   double seconds = 0;
-  double steps_per_second = 0;  // measured on this prime, over a longer run where this one was short
-  std::vector<std::pair<std::uint64_t, int>> factors;  // of prime - 1
 };
-// `progress` hears of the steps every 2^20 of them (with no score).
-Logarithm discrete_log(std::uint64_t prime, std::uint64_t root, std::uint64_t public_a, std::uint64_t public_b,
-                       const Progress &progress = {});
+// `progress` hears of the work now and then (with no score). The sieve of
+// the index calculus runs on `threads` threads.
+Logarithm discrete_log(wide::u128 prime, wide::u128 root, wide::u128 public_a, wide::u128 public_b,
+                       const Progress &progress = {}, unsigned threads = 1);
 // The shared secret public_b^x, once root^x is checked to be public_a.
-std::uint64_t shared_secret(std::uint64_t prime, std::uint64_t root, std::uint64_t public_a, std::uint64_t public_b,
-                            std::uint64_t x);
-// How many group operations (as a power of 2) the same attack needs for a
-// prime of that many bits whose prime - 1 is twice a prime, the hardest
-// case: some times the square root of that prime (see dh_attack.cpp).
-double log2_steps_for_bits(int bits);
+wide::u128 shared_secret(wide::u128 prime, wide::u128 root, wide::u128 public_a, wide::u128 public_b, wide::u128 x);
+// What breaking a prime of that many bits would take, in seconds of one
+// core, where p - 1 is twice a prime (the hardest case): by the generic
+// walk, by the index calculus here, and by the number field sieve, the
+// best attack known on large primes.
+struct Estimate {
+  int bits;
+  double log2_walk, log2_index_calculus, log2_number_field_sieve;  // log2 of the seconds
+  int security;  // bits of security NIST gives such a prime, or 0 where it names none
+};
+Estimate estimate_for(int bits);
+// The primes of the lesson: 63 bits, then the sizes in use.
+inline constexpr int lesson_bits[] = {63, 128, 256, 512, 1024, 2048, 3072};
 
 }  // namespace attack
