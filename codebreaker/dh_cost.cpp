@@ -12,12 +12,16 @@ namespace attack::dh {
 
 namespace {
 
-// A step of either walk: a multiplication modulo p in Montgomery's form,
-// with the bookkeeping around it.
-constexpr double seconds_a_step = 2.2e-8;
-// Orders up to 2^42 are walked by baby-step giant-step (its table then
-// takes at most 2^21 pairs), larger ones by Pollard's rho.
-constexpr double baby_giant_bits = 42;
+// A step of each walk: a multiplication modulo p in Montgomery's form,
+// and for baby-step giant-step its share of sorting the table and of the
+// search in it (measured: 2.2 million steps in 0.57 s on an order near
+// 2^40; Pollard's rho 98 million in 3.3 s on an order near 2^48).
+constexpr double seconds_a_baby_giant_step = 2.6e-7;
+constexpr double seconds_a_rho_step = 3.4e-8;
+// Baby-step giant-step up to orders of 2^32, where its table of 2^16 pairs
+// stays in the cache and it is quicker than the rho walk; the rho walk past
+// that, where a table would cost more time and memory than it saves.
+constexpr double baby_giant_bits = 32;
 
 // The index calculus, measured on one core at each size of prime (safe
 // primes, the whole logarithm: sieve, linear algebra, both individual
@@ -26,8 +30,8 @@ struct Measured {
   int bits;
   double seconds;
 };
-constexpr Measured index_calculus_measured[] = {{32, 0.002}, {48, 0.01}, {64, 0.05}, {80, 0.3},
-                                                {96, 1.5},   {112, 8},   {128, 40}};
+constexpr Measured index_calculus_measured[] = {{32, 0.002}, {40, 0.004}, {48, 0.01}, {56, 0.02}, {64, 0.04},
+                                                {80, 0.15},  {90, 0.6},   {100, 1.3}, {112, 5},   {128, 18}};
 
 // L_p[1/2, 1] = exp(sqrt(ln p ln ln p)), the index calculus's growth.
 double log_l_half(int bits) {
@@ -37,9 +41,13 @@ double log_l_half(int bits) {
 
 }  // namespace
 
+// Baby-step giant-step takes its table and half its giant steps on
+// average, 1.5 square roots of the order; Pollard's rho, measured on
+// orders of 2^40 to 2^62, about 5 (Floyd's three steps an iteration, on a
+// walk less random than a random one).
 double log2_walk_seconds(double log2_q, Method m) {
-  const double factor = m == Method::baby_giant ? 1.5 : 5.0;
-  return std::log2(factor * seconds_a_step) + log2_q / 2;
+  return m == Method::baby_giant ? std::log2(1.5 * seconds_a_baby_giant_step) + log2_q / 2
+                                 : std::log2(5 * seconds_a_rho_step) + log2_q / 2;
 }
 
 double walk_seconds(double log2_q, int /*prime_bits*/, Method m) { return std::exp2(log2_walk_seconds(log2_q, m)); }

@@ -16,8 +16,6 @@
 #include <array>
 #include <cmath>
 #include <condition_variable>
-#include <cstdio>
-#include <cstdlib>
 #include <mutex>
 #include <numeric>
 #include <thread>
@@ -35,16 +33,12 @@ Plan plan_for(int bits) {
     int bits;
     u64 bound, range;
   };
-  constexpr Row rows[] = {{32, 200, 200},    {48, 500, 400},      {64, 1500, 1000},   {80, 4000, 2500},
+  constexpr Row rows[] = {{32, 200, 200},    {48, 600, 600},      {64, 1000, 1000},   {80, 2000, 2000},
                           {96, 10000, 5000}, {112, 25000, 10000}, {128, 60000, 20000}};
   const Row *row = &rows[0];
   for (const Row &r : rows)
     if (r.bits <= bits) row = &r;
-  Plan plan{row->bound, row->range, row->bound * 64};
-  if (const char *b = std::getenv("IC_B")) plan.bound = std::strtoull(b, nullptr, 10);
-  if (const char *c = std::getenv("IC_C")) plan.range = std::strtoull(c, nullptr, 10);
-  if (const char *l = std::getenv("IC_L")) plan.large = plan.bound * std::strtoull(l, nullptr, 10);
-  return plan;
+  return Plan{row->bound, row->range, row->bound * 64};
 }
 
 namespace {

@@ -86,8 +86,8 @@ TEST(CostModel, ChoosesTheCheaperMethod) {
     Method expected;
   };
   const Case cases[] = {
-      {1, 1, 64, Method::baby_giant},   {20, 1, 64, Method::baby_giant},      {62, 1, 64, Method::index_calculus},
-      {40, 1, 127, Method::baby_giant}, {60, 1, 127, Method::index_calculus}, {126, 1, 127, Method::index_calculus},
+      {1, 1, 64, Method::baby_giant},  {20, 1, 64, Method::baby_giant},      {62, 1, 64, Method::index_calculus},
+      {40, 1, 127, Method::rho},       {60, 1, 127, Method::index_calculus}, {126, 1, 127, Method::index_calculus},
       {60, 2, 121, Method::rho},        // a square: walked, one digit at a time
       {30, 1, 31, Method::baby_giant},  // below the primes the sieve takes
   };

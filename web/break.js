@@ -252,7 +252,7 @@ function breakPanel(section) {
   const fieldOfNumber = { PRIME: 'p', ROOT: 'g', PUBLIC_A: 'A', PUBLIC_B: 'B' };
   const sayBeside = (field, programLine, sentence) => say({ message: notes[field], input: inputs[field] }, programLine, sentence);
   if (isExchange) {
-    panel.append(element('p', { text: 'codebreaker finds a private number from the public numbers alone (Pohlig-Hellman, baby-step giant-step or Pollard\'s rho), and the secret from it.' }));
+    panel.append(element('p', { text: 'codebreaker finds a private number from the public numbers alone, and the secret from it. It splits the group by the prime factors of p − 1 (Pohlig-Hellman) and takes each factor by the cheaper method: a generic walk (baby-step giant-step or Pollard\'s rho, about the square root of the factor in steps), or the index calculus, which sieves for numbers near the square root of p made of small primes and solves for their logarithms. It takes primes below 2^128.' }));
     inputs = {};
     const row = element('div', { class: 'numbers' });
     for (const [field, label] of [['p', 'Prime'], ['g', 'Primitive root'], ['A', 'A sends'], ['B', 'B sends']]) {
@@ -413,9 +413,16 @@ function breakPanel(section) {
         const names = ['prime', 'root', 'number A sends', 'number B sends'];
         const wrong = numbers.findIndex((n) => !/^[0-9]+$/.test(n));
         if (wrong >= 0) throw Object.assign(new Error(`The ${names[wrong]} is not a whole number from 0 up.`), { page: true, field: fields[wrong] });
-        const long = numbers.findIndex((n) => n.replace(/^0+(?=.)/, '').length > 19);
-        if (long >= 0) throw Object.assign(new Error(`The ${names[long]} has more digits than this attack takes: at most 19 (primes below 2^63).`), { page: true, field: fields[long] });
-        result = await window.breakWith({ kind: 'exchange', numbers });
+        const long = numbers.findIndex((n) => n.replace(/^0+(?=.)/, '').length > 39);
+        if (long >= 0) throw Object.assign(new Error(`The ${names[long]} has more digits than this attack takes: at most 39 (primes below 2^128).`), { page: true, field: fields[long] });
+        // A long break says how long it has run, every half second, until
+        // it ends or Stop ends it.
+        const ticking = setInterval(() => { status.textContent = `Breaking… ${took()}`; }, 500);
+        try {
+          result = await window.breakWith({ kind: 'exchange', numbers });
+        } finally {
+          clearInterval(ticking);
+        }
       } else if (name === 'playfair') {
         const progress = [];
         const chart = element('div');
@@ -461,22 +468,16 @@ function breakPanel(section) {
   searchOn.addEventListener('click', () => breakIt(seed + 1));
   stop.addEventListener('click', () => stopBreaking('the search was stopped'));
 
+  function showExchange(result) {
+    const bits = inputs.p.value.trim().length ? BigInt(inputs.p.value.trim()).toString(2).length : 0;
+    const shown = exchangeAnswer(result, bits);
+    answer.append(...shown.answer);
+    drawing.append(...shown.drawing);
+  }
+
   function showAnswer(result) {
     if (isExchange) {
-      const rate = result.stepsPerSecond;
-      const seconds = (log2) => 10 ** (log2 * Math.log10(2) - Math.log10(rate));
-      const bits = Math.ceil(Math.log2(Number(inputs.p.value) + 1));
-      answer.append(element('pre', { class: 'final', text: `key: ${result.key}\nsecret: ${result.secret}` }),
-        element('p', { text: `prime - 1 = ${result.factors.join(' × ')}; ${result.steps.toLocaleString('en')} steps in ${result.seconds.toFixed(3)} s.` }));
-      const points = result.curve.map(([b, log2]) => [b, Math.log10(seconds(log2))]);
-      const here = [bits, Math.log10(Math.max(result.seconds, 1e-6))];
-      const years = (b) => result.curve.find((c) => c[0] === b)[1] * Math.log10(2) - Math.log10(rate) - Math.log10(365.25 * 86400);
-      const at = (b) => (years(b) < 6 ? duration(10 ** (years(b) + Math.log10(365.25 * 86400))) : `10^${Math.round(years(b))} years`);
-      drawing.append(element('p', { text: `The same attack on a prime of 63 bits, the largest it takes, would take about ${at(63)}; of 128 bits, ${at(128)}; of 2048 bits, ${at(2048)}.` }),
-        // Up to 128 bits, so that this run's point stands apart; the line
-        // above gives 2048 bits.
-        lineChart({ caption: 'The time to break against the prime\'s size, to 128 bits (log scale)', points: [...points.filter(([b]) => b <= 128), here].sort((a, b) => a[0] - b[0]),
-          marked: here, markedName: 'this run', xName: 'bits of the prime', yName: 'seconds, as a power of 10', yFormat: (v) => `10^${v.toFixed(0)}` }));
+      showExchange(result);
       return;
     }
     if (result.rows.length) {
@@ -496,6 +497,28 @@ function breakPanel(section) {
     }
   }
   return panel;
+}
+
+// The exchange's answer: the factors of p - 1 with the method each took,
+// and the lesson on key sizes from codebreaker's cost model.
+function exchangeAnswer(result, bits) {
+  const seconds = (log2) => 2 ** log2;
+  const at = (log2) => (log2 * Math.log10(2) < 13 ? duration(seconds(log2)) : `10^${Math.round(log2 * Math.log10(2) - Math.log10(365.25 * 86400))} years`);
+  const factors = [[element('th', { scope: 'col', text: 'factor of p − 1' }), element('th', { scope: 'col', text: 'method' })],
+    ...result.factors.map((f) => [f.q, f.method])];
+  const lesson = [['bits', 'generic walk', 'index calculus', 'number field sieve', 'NIST security'].map((t) => element('th', { scope: 'col', text: t })),
+    ...result.lesson.filter((r) => r.bits >= 63).map((r) => [String(r.bits), at(r.walk), at(r.indexCalculus), r.bits < 512 ? '–' : at(r.numberFieldSieve), r.security ? `${r.security} bits` : '–'])];
+  const points = result.lesson.filter((r) => r.bits <= 128).map((r) => [r.bits, Math.min(r.walk, r.indexCalculus) * Math.log10(2)]);
+  const here = [bits, Math.log10(Math.max(result.seconds, 1e-6))];
+  return {
+    answer: [element('pre', { class: 'final', text: `key: ${result.key}\nsecret: ${result.secret}` }),
+      table(factors, 'The prime factors of p − 1, each with the method that took it', 'factors'),
+      element('p', { text: `${result.steps.toLocaleString('en')} steps of the walks${result.sieved ? `, ${result.sieved.relations.toLocaleString('en')} relations sieved among ${result.sieved.primes.toLocaleString('en')} small primes` : ''}, in ${result.seconds.toFixed(3)} s.` })],
+    drawing: [scrollRegion('The time to break larger primes, scrolls sideways', table(lesson, 'The time to break a prime of each size whose p − 1 is twice a prime, on one core (estimates)', 'lesson')),
+      element('p', { text: 'The generic walk takes about the square root of the largest factor of p − 1 in steps; the index calculus and the number field sieve grow far more slowly. What protects a 2048-bit prime is the number field sieve\'s figure, the best attack known, which NIST rates at 112 bits of security: not the generic walk\'s.' }),
+      lineChart({ caption: 'The time to break against the prime\'s size, to 128 bits, by the quicker of the walk and the index calculus (log scale)', points: [...points, here].sort((a, b) => a[0] - b[0]),
+        marked: here, markedName: 'this run', xName: 'bits of the prime', yName: 'seconds, as a power of 10', yFormat: (v) => `10^${v.toFixed(0)}` })],
+  };
 }
 
 function duration(seconds) {

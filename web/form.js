@@ -99,7 +99,7 @@ const SECTIONS = {
   dh_exchange: {
     title: 'Diffie-Hellman',
     about: ['A and B share a prime p and a root g. Each keeps a private number x and sends g^x mod p; each raises what the other sent to its own private number, and both get the same secret.',
-      'Whoever finds a private number from what was sent (the discrete logarithm) has the secret. codebreaker does it for primes below 2^63 in about the square root of the largest factor of p − 1 steps; exchanges in use take primes of 2048 bits or more, far past any such attack.'],
+      'Whoever finds a private number from what was sent (the discrete logarithm) has the secret. codebreaker does it for primes below 2^128: by a generic walk, about the square root of the largest factor of p − 1 in steps, or by the index calculus, which grows far more slowly (a 128-bit prime falls in under a minute). Exchanges in use take primes of 2048 bits or more; what protects them is the best attack known, the number field sieve, which NIST rates at 112 bits of security for 2048 bits (80 for 1024), far less than the generic walk\'s 1024. Larger primes, or elliptic curves, give more.'],
     changes: 'The program reads four whole numbers and warns when the prime is not a prime or the root not a primitive root.',
     fields: [
       { id: 'a', label: "A's private number", kind: 'number', sample: '6', example: '6',

@@ -728,8 +728,8 @@ async function breakPanels(page, you, browserName) {
   await you.type('dh_exchange-break-p', '23');
   const notRoot = await refusedBeside('g', '2');
   check('break dh: a root that is none, refused beside the root', notRoot.beside === 'codebreaker: 2 is not a primitive root modulo 23', JSON.stringify(notRoot));
-  const tooLong = await refusedBeside('p', '12345678901234567890');
-  check('break dh: a prime of 20 digits is called too long, not "not a whole number"', /^The prime has more digits than this attack takes/.test(tooLong.beside), JSON.stringify(tooLong));
+  const tooLong = await refusedBeside('p', '1234567890123456789012345678901234567890');
+  check('break dh: a prime of 40 digits is called too long, not "not a whole number"', /^The prime has more digits than this attack takes/.test(tooLong.beside), JSON.stringify(tooLong));
   const notNumber = await refusedBeside('B', 'x');
   check('break dh: a field that holds no number, refused beside it', notNumber.beside === 'The number B sends is not a whole number from 0 up.', JSON.stringify(notNumber));
   await you.type('dh_exchange-break-B', '19');
