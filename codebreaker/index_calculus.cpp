@@ -556,8 +556,6 @@ std::optional<u128> attempt(const Plan &plan, u128 p, u128 g, u128 h, u128 q, un
     b.push_back(right);
   }
   a.start.push_back(static_cast<u32>(a.terms.size()));
-  if (std::getenv("IC_DEBUG"))
-    std::fprintf(stderr, "rows %zu unknowns %u weight %zu\n", kept.size(), unknowns, a.terms.size());
   const std::optional<Vector> solved = solve(a, b, unknowns, mq, threads, report.iterations);
   if (!solved) return std::nullopt;
 
