@@ -963,8 +963,8 @@ const size = ['index.html', ...new Set([...scripts, ...modules])].reduce((sum, f
 console.log(`the page's files: ${(size / 1e6).toFixed(2)} MB`);
 current = 'page';
 // Most of it is the programs; 0.6 MB is codebreaker's English statistics,
-// built in as the table the scores read.
-check('the page is at most 2.1 MB', size <= 2.1e6, `${size} bytes`);
+// built in as the table the scores read, and 0.1 MB its index calculus.
+check('the page is at most 2.25 MB', size <= 2.25e6, `${size} bytes`);
 
 console.log(failures === 0 ? 'web: all checks passed' : `web: ${failures} checks failed`);
 process.exit(failures === 0 ? 0 : 1);
