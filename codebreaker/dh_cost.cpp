@@ -5,6 +5,7 @@
 // changes the times, not the choices.
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "dh.hpp"
 
