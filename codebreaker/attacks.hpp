@@ -203,12 +203,14 @@ Logarithm discrete_log(wide::u128 prime, wide::u128 root, wide::u128 public_a, w
 wide::u128 shared_secret(wide::u128 prime, wide::u128 root, wide::u128 public_a, wide::u128 public_b, wide::u128 x);
 // What breaking a prime of that many bits would take, in seconds of one
 // core, where p - 1 is twice a prime (the hardest case): by the generic
-// walk, by the index calculus here, and by the number field sieve, the
-// best attack known on large primes.
+// walk, by the index calculus here, and, from 512 bits, where its scaling
+// from the record means something, by the number field sieve, the best
+// attack known on large primes.
 struct Estimate {
   int bits;
-  double log2_walk, log2_index_calculus, log2_number_field_sieve;  // log2 of the seconds
-  int security;  // bits of security NIST gives such a prime, or 0 where it names none
+  double log2_walk, log2_index_calculus;          // log2 of the seconds
+  std::optional<double> log2_number_field_sieve;  // the same
+  int security;                                   // bits of security NIST gives such a prime, or 0 where it names none
 };
 Estimate estimate_for(int bits);
 // The primes of the lesson: 63 bits, then the sizes in use.

@@ -57,7 +57,9 @@ std::vector<u32> primes_to(u64 bound) {
   return primes;
 }
 
-u64 inverse_mod(u64 a, u64 m) {  // a coprime to m
+// 1/a modulo a small m, coprime to a: the sieve needs one for every prime
+// and row, so in machine words rather than wide::inverse_mod's two.
+u64 inverse_small(u64 a, u64 m) {
   std::int64_t r0 = static_cast<std::int64_t>(m), r1 = static_cast<std::int64_t>(a % m), t0 = 0, t1 = 1;
   while (r1 != 0) {
     const std::int64_t k = r0 / r1;
@@ -67,6 +69,69 @@ u64 inverse_mod(u64 a, u64 m) {  // a coprime to m
     std::swap(t0, t1);
   }
   return static_cast<u64>(t0 < 0 ? t0 + static_cast<std::int64_t>(m) : t0);
+}
+
+// Threads that share each job, of the sieve and of the linear algebra:
+// job(part, parts) runs on every one, the caller included, and run()
+// returns when all are done.
+class Team {
+ public:
+  explicit Team(unsigned size) {
+    for (unsigned k = 1; k < size; ++k) helpers_.emplace_back([this, k] { serve(k); });
+  }
+  ~Team() {
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+    }
+    start_.notify_all();
+    for (std::thread &t : helpers_) t.join();
+  }
+  Team(const Team &) = delete;
+  Team &operator=(const Team &) = delete;
+  [[nodiscard]] unsigned size() const { return static_cast<unsigned>(helpers_.size()) + 1; }
+
+  void run(const std::function<void(unsigned, unsigned)> &job) {
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      job_ = &job;
+      busy_ = static_cast<unsigned>(helpers_.size());
+      ++generation_;
+    }
+    start_.notify_all();
+    job(0, size());
+    std::unique_lock<std::mutex> lock(mutex_);
+    done_.wait(lock, [this] { return busy_ == 0; });
+  }
+
+ private:
+  void serve(unsigned part) {
+    u64 seen = 0;
+    for (;;) {
+      std::unique_lock<std::mutex> lock(mutex_);
+      start_.wait(lock, [&] { return stop_ || generation_ != seen; });
+      if (stop_) return;
+      seen = generation_;
+      const auto *job = job_;
+      lock.unlock();
+      (*job)(part, size());
+      lock.lock();
+      if (--busy_ == 0) done_.notify_one();
+    }
+  }
+
+  std::vector<std::thread> helpers_;
+  std::mutex mutex_;
+  std::condition_variable start_, done_;
+  const std::function<void(unsigned, unsigned)> *job_ = nullptr;
+  u64 generation_ = 0;
+  unsigned busy_ = 0;
+  bool stop_ = false;
+};
+
+// The part of [0, n) that one of `parts` threads takes.
+std::pair<std::size_t, std::size_t> share(std::size_t n, unsigned part, unsigned parts) {
+  return {n * part / parts, n * (part + 1) / parts};
 }
 
 // One relation: the sum of coefficient times logarithm of each column's
@@ -85,14 +150,12 @@ class Sieve {
     for (const u32 l : primes) {
       h_mod_.push_back(static_cast<u32>(h_ % l));
       j_mod_.push_back(static_cast<u32>(j_ % l));
-      p_mod_.push_back(static_cast<u32>(p % l));
       logs_.push_back(static_cast<std::uint8_t>(std::lround(std::log2(static_cast<double>(l)))));
     }
     for (first_sieved_ = 0; first_sieved_ < primes.size() && primes[first_sieved_] < 30; ++first_sieved_) {
     }
   }
 
-  [[nodiscard]] u128 h() const { return h_; }
   static constexpr u32 none = ~u32{0};  // a root where a prime divides no number of the row
 
   // The relations of the row c1, in the order of c2. Large primes are told
@@ -114,7 +177,7 @@ class Sieve {
         roots[i] = none;
         continue;
       }
-      const u64 root = (l - al) % l * inverse_mod(dl, l) % l;  // c2 = -a / d mod l
+      const u64 root = (l - al) % l * inverse_small(dl, l) % l;  // c2 = -a / d mod l
       // The first c2 of the row, c1 or more, on that root.
       roots[i] = static_cast<u32>((root + l - c1 % l) % l);  // offset from c1
     }
@@ -161,7 +224,7 @@ class Sieve {
   Plan plan_;
   const std::vector<u32> &primes_;
   u128 h_, j_;
-  std::vector<u32> h_mod_, j_mod_, p_mod_;
+  std::vector<u32> h_mod_, j_mod_;
   std::vector<std::uint8_t> logs_;
   std::size_t first_sieved_ = 0;
 };
@@ -277,68 +340,6 @@ Sparse transposed(const Sparse &a, std::size_t columns) {
   return t;
 }
 
-// Threads that share each job of the linear algebra: job(part, parts) runs
-// on every one, the caller included, and run() returns when all are done.
-class Team {
- public:
-  explicit Team(unsigned size) {
-    for (unsigned k = 1; k < size; ++k) helpers_.emplace_back([this, k] { serve(k); });
-  }
-  ~Team() {
-    {
-      const std::lock_guard<std::mutex> lock(mutex_);
-      stop_ = true;
-    }
-    start_.notify_all();
-    for (std::thread &t : helpers_) t.join();
-  }
-  Team(const Team &) = delete;
-  Team &operator=(const Team &) = delete;
-  [[nodiscard]] unsigned size() const { return static_cast<unsigned>(helpers_.size()) + 1; }
-
-  void run(const std::function<void(unsigned, unsigned)> &job) {
-    {
-      const std::lock_guard<std::mutex> lock(mutex_);
-      job_ = &job;
-      busy_ = static_cast<unsigned>(helpers_.size());
-      ++generation_;
-    }
-    start_.notify_all();
-    job(0, size());
-    std::unique_lock<std::mutex> lock(mutex_);
-    done_.wait(lock, [this] { return busy_ == 0; });
-  }
-
- private:
-  void serve(unsigned part) {
-    u64 seen = 0;
-    for (;;) {
-      std::unique_lock<std::mutex> lock(mutex_);
-      start_.wait(lock, [&] { return stop_ || generation_ != seen; });
-      if (stop_) return;
-      seen = generation_;
-      const auto *job = job_;
-      lock.unlock();
-      (*job)(part, size());
-      lock.lock();
-      if (--busy_ == 0) done_.notify_one();
-    }
-  }
-
-  std::vector<std::thread> helpers_;
-  std::mutex mutex_;
-  std::condition_variable start_, done_;
-  const std::function<void(unsigned, unsigned)> *job_ = nullptr;
-  u64 generation_ = 0;
-  unsigned busy_ = 0;
-  bool stop_ = false;
-};
-
-// The part of [0, n) that one of `parts` threads takes.
-std::pair<std::size_t, std::size_t> share(std::size_t n, unsigned part, unsigned parts) {
-  return {n * part / parts, n * (part + 1) / parts};
-}
-
 // A row's sum of small multiples of numbers below 2^128, kept whole in 192
 // bits and reduced once.
 struct Sum {
@@ -396,10 +397,9 @@ void apply(const Rows &a, const Vector &x, Vector &y, const wide::Modulus &q, st
 // dot products; about as many steps as unknowns. Empty when what it finds
 // does not solve A x = b.
 std::optional<Vector> solve(const Sparse &sparse, const Vector &b, std::size_t columns, const wide::Modulus &q,
-                            unsigned threads, u64 &iterations) {
+                            Team &team, u64 &iterations) {
   const Rows a = rows_of(sparse), t = rows_of(transposed(sparse, columns));
   const std::size_t rows = b.size();
-  Team team(threads);
   const u128 r = q.remainder({0, 1});  // 2^128 mod q, which undoes a reduction's 2^-128
   const auto over = [&](u128 x, u128 y) { return q.times(x, q.value(q.inverse(q.form(y)))); };
 
@@ -455,22 +455,16 @@ std::optional<Vector> solve(const Sparse &sparse, const Vector &b, std::size_t c
 
 namespace {
 
-// One attempt with the sizes of the plan; empty where they gave too few
-// relations, or relations that did not fix every logarithm.
-std::optional<u128> attempt(const Plan &plan, u128 p, u128 g, u128 h, u128 q, unsigned threads, Steps &steps,
-                            Sieved &report) {
-  report = Sieved{};
-  const std::vector<u32> primes = primes_to(plan.bound);
-  const Sieve sieve(p, plan, primes);
-  const auto range = static_cast<u32>(plan.range);
-  const std::size_t base = primes.size();
-  report.primes = base;
-
-  // Columns: the primes, then H + c for each c, then the large primes met.
-  std::unordered_map<u64, u32> large_column;
-  std::vector<u64> large_value;
+// The relations found, over the columns: the small primes, then H + c for
+// each c below the range, then the large primes met, in the order met.
+struct System {
+  std::size_t base = 0, range = 0;  // how many small primes, and numbers H + c
   std::vector<Relation> relations;
-  const auto add = [&](const Sieve::Found &found) {
+  std::vector<u64> large;  // the value of each large prime's column
+  std::unordered_map<u64, u32> large_column;
+  [[nodiscard]] std::size_t columns() const { return base + range + large.size(); }
+
+  void add(const Sieve::Found &found) {
     for (std::size_t k = 0; k < found.pairs.size(); ++k) {
       const auto [c1, c2] = found.pairs[k];
       Relation r;
@@ -482,74 +476,81 @@ std::optional<u128> attempt(const Plan &plan, u128 p, u128 g, u128 h, u128 q, un
         u32 column = index;
         if (index >= base) {
           const u64 value = index - base;
-          const auto [it, fresh] = large_column.try_emplace(value, static_cast<u32>(base + range + large_value.size()));
-          if (fresh) large_value.push_back(value);
+          const auto [it, fresh] = large_column.try_emplace(value, static_cast<u32>(columns()));
+          if (fresh) large.push_back(value);
           column = it->second;
         }
         r.push_back({column, -e});
       }
       relations.push_back(std::move(r));
     }
-  };
+  }
+};
 
-  // Rows in chunks, each chunk's rows shared among the threads and their
-  // relations taken in the order of the rows, so that every run keeps the
-  // same relations.
+// Which columns the relations use.
+std::vector<bool> used_columns(const std::vector<Relation> &relations, std::size_t columns) {
+  std::vector<bool> used(columns);
+  for (const Relation &r : relations)
+    for (const Term &t : r) used[t.column] = true;
+  return used;
+}
+
+// The sieve's rows in chunks, each chunk's rows shared among the threads
+// and their relations taken in the order of the rows, so that every run
+// keeps the same relations; until, less the singletons, they outnumber the
+// columns they use by 20. Empty if the range ends first.
+std::optional<System> sieve_relations(const Sieve &sieve, std::size_t base, std::size_t range, Team &team, Steps &steps,
+                                      Sieved &report) {
   constexpr u32 chunk = 64;
-  std::vector<Relation> kept;
+  System all{base, range, {}, {}, {}};
   for (u32 first = 0; first < range; first += chunk) {
-    const u32 last = std::min(range, first + chunk);
+    const u32 last = std::min(static_cast<u32>(range), first + chunk);
     std::vector<Sieve::Found> found(last - first);
-    std::atomic<u32> next{first};
-    const auto work = [&] {
+    team.run([&](unsigned part, unsigned parts) {
       std::vector<std::uint8_t> buffer;
       std::vector<u32> roots;
-      for (u32 c1; (c1 = next++) < last;) sieve.row(c1, found[c1 - first], buffer, roots);
-    };
-    std::vector<std::thread> pool;
-    for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
-    work();
-    for (std::thread &t : pool) t.join();
-    for (const Sieve::Found &f : found) add(f);
+      for (u32 c1 = first + part; c1 < last; c1 += parts) sieve.row(c1, found[c1 - first], buffer, roots);
+    });
+    for (const Sieve::Found &f : found) all.add(f);
     report.pairs += static_cast<u64>(last - first) * range - (static_cast<u64>(first) + last - 1) * (last - first) / 2;
     steps.add(last - first);
-    if (relations.size() < base + range) continue;
-    kept = relations;
-    drop_singletons(kept, base + range + large_value.size());
-    std::vector<bool> used(base + range + large_value.size());
-    for (const Relation &r : kept)
-      for (const Term &t : r) used[t.column] = true;
-    if (kept.size() >= static_cast<std::size_t>(std::count(used.begin(), used.end(), true)) + 20) break;
-    kept.clear();
+    if (all.relations.size() < base + range) continue;
+    System kept = all;
+    drop_singletons(kept.relations, kept.columns());
+    const std::vector<bool> used = used_columns(kept.relations, kept.columns());
+    if (kept.relations.size() >= static_cast<std::size_t>(std::count(used.begin(), used.end(), true)) + 20) return kept;
   }
-  if (kept.empty()) return std::nullopt;
-  report.relations = kept.size();
-  eliminate(kept, base, base + range + large_value.size());
-  drop_singletons(kept, base + range + large_value.size());
+  return std::nullopt;
+}
 
-  // The columns in use, numbered afresh; the logarithm of 2 (column 0) is
-  // taken as 1, which fixes the common factor.
-  const std::size_t all = base + range + large_value.size();
-  std::vector<u32> renumbered(all, ~u32{0});
-  std::vector<bool> used(all);
-  for (const Relation &r : kept)
-    for (const Term &t : r) used[t.column] = true;
+// The logarithms modulo q of the small and large primes the relations
+// fix, by value, all times one common factor: the logarithm of 2 (column
+// 0) is taken as 1. Empty where the relations do not fix them.
+std::optional<std::unordered_map<u64, u128>> solve_logarithms(System &system, const std::vector<u32> &primes,
+                                                              const wide::Modulus &q, Team &team, Sieved &report) {
+  report.relations = system.relations.size();
+  eliminate(system.relations, system.base, system.columns());
+  drop_singletons(system.relations, system.columns());
+
+  // The columns in use, numbered afresh, all but column 0.
+  const std::vector<bool> used = used_columns(system.relations, system.columns());
   if (!used[0]) return std::nullopt;
+  std::vector<u32> renumbered(used.size(), ~u32{0});
   u32 unknowns = 0;
-  for (std::size_t c = 1; c < all; ++c)
+  for (std::size_t c = 1; c < used.size(); ++c)
     if (used[c]) renumbered[c] = unknowns++;
   report.unknowns = unknowns;
 
-  const wide::Modulus mq(q);
+  // Column 0 moves to the right-hand side, with its sign changed.
   Sparse a;
   Vector b;
-  for (const Relation &r : kept) {
+  for (const Relation &r : system.relations) {
     u128 right = 0;
     a.start.push_back(static_cast<u32>(a.terms.size()));
     for (const Term &t : r) {
       if (t.column == 0) {
-        const u128 k = static_cast<u128>(t.coefficient < 0 ? -t.coefficient : t.coefficient) % q;
-        right = t.coefficient < 0 ? k : (k == 0 ? 0 : q - k);
+        const u128 k = static_cast<u128>(std::abs(t.coefficient)) % q.n();
+        right = t.coefficient < 0 ? k : q.sub(0, k);
       } else {
         a.terms.push_back({renumbered[t.column], t.coefficient});
       }
@@ -557,67 +558,92 @@ std::optional<u128> attempt(const Plan &plan, u128 p, u128 g, u128 h, u128 q, un
     b.push_back(right);
   }
   a.start.push_back(static_cast<u32>(a.terms.size()));
-  const std::optional<Vector> solved = solve(a, b, unknowns, mq, threads, report.iterations);
+  const std::optional<Vector> solved = solve(a, b, unknowns, q, team, report.iterations);
   if (!solved) return std::nullopt;
 
-  // The logarithm (times the common factor) of each prime known, by value.
   std::unordered_map<u64, u128> known;
   known[2] = 1;
-  for (std::size_t i = 1; i < base; ++i)
+  for (std::size_t i = 1; i < system.base; ++i)
     if (used[i]) known[primes[i]] = (*solved)[renumbered[i]];
-  for (std::size_t k = 0; k < large_value.size(); ++k)
-    if (used[base + range + k]) known[large_value[k]] = (*solved)[renumbered[base + range + k]];
+  for (std::size_t k = 0; k < system.large.size(); ++k) {
+    const std::size_t column = system.base + system.range + k;
+    if (used[column]) known[system.large[k]] = (*solved)[renumbered[column]];
+  }
+  return known;
+}
 
-  // y 2^k for k = 0, 1, ... as r / t with r and t below the square root of
-  // p (the extended Euclid stopped half way), until both are products of
-  // primes whose logarithms are known.
-  const u128 root = wide::isqrt(p);
-  const auto log_of = [&](u128 y) {
-    const auto smooth = [&](u128 wide_n, u128 &sum, bool negative) {
-      if (wide_n >> 64 != 0) return false;  // past what a try can hope for
-      auto n = static_cast<u64>(wide_n);
-      const auto count = [&](u128 logarithm, int e) {
-        const u128 term = mq.times(logarithm, static_cast<u128>(e));
-        sum = negative ? mq.sub(sum, term) : mq.add(sum, term);
-      };
-      for (std::size_t i = 0; i < base && n > 1; ++i) {
-        const u32 l = primes[i];
-        if (n % l != 0) continue;
-        int e = 0;
-        for (; n % l == 0; n /= l) ++e;
-        const auto it = known.find(l);
-        if (it == known.end()) return false;
-        count(it->second, e);
-      }
-      if (n == 1) return true;
-      const auto it = n <= plan.large ? known.find(n) : known.end();
-      if (it == known.end()) return false;
-      count(it->second, 1);
-      return true;
+// The logarithm of y (times the common factor of `known`): y 2^k for
+// k = 0, 1, ... as r / t with r and t below the square root of p (the
+// extended Euclid stopped half way), until both are products of primes
+// whose logarithms are known. Empty after a million tries, which a plan of
+// the right size never comes near.
+std::optional<u128> individual_logarithm(u128 y, u128 p, const std::vector<u32> &primes, u64 large,
+                                         const std::unordered_map<u64, u128> &known, const wide::Modulus &q,
+                                         Sieved &report) {
+  // Adds (or takes away) the logarithm of n, if n is a product of primes
+  // whose logarithms are known.
+  const auto smooth = [&](u128 wide_n, u128 &sum, bool negative) {
+    if (wide_n >> 64 != 0) return false;  // past what a try can hope for
+    auto n = static_cast<u64>(wide_n);
+    const auto count = [&](u128 logarithm, int e) {
+      const u128 term = q.times(logarithm, static_cast<u128>(e));
+      sum = negative ? q.sub(sum, term) : q.add(sum, term);
     };
-    u128 z = y % p;
-    for (u128 k = 0;; ++k, z = (z >= p - z) ? z - (p - z) : z + z) {
-      ++report.tries;
-      u128 r0 = p, r1 = z;
-      u128 t0 = 0, t1 = 1;  // magnitudes; their signs alternate
-      while (r1 > root) {
-        const u128 k1 = r0 / r1;
-        const u128 r2 = r0 - k1 * r1;
-        const u128 t2 = t0 + k1 * t1;
-        r0 = r1;
-        r1 = r2;
-        t0 = t1;
-        t1 = t2;
-      }
-      if (r1 == 0) continue;
-      u128 sum = 0;
-      if (!smooth(r1, sum, false) || !smooth(t1, sum, true)) continue;
-      return mq.sub(sum, k % q);  // the logarithm of y 2^k, less k times that of 2
+    for (std::size_t i = 0; i < primes.size() && n > 1; ++i) {
+      const u32 l = primes[i];
+      if (n % l != 0) continue;
+      int e = 0;
+      for (; n % l == 0; n /= l) ++e;
+      const auto it = known.find(l);
+      if (it == known.end()) return false;
+      count(it->second, e);
     }
+    if (n == 1) return true;
+    const auto it = n <= large ? known.find(n) : known.end();
+    if (it == known.end()) return false;
+    count(it->second, 1);
+    return true;
   };
-  const u128 lg = log_of(g), lh = log_of(h);
-  if (lg == 0) return std::nullopt;  // not for a primitive root
-  return mq.times(lh, mq.value(mq.inverse(mq.form(lg))));
+  const u128 root = wide::isqrt(p);
+  u128 z = y % p;
+  for (u128 k = 0; k < 1000000; ++k, z = (z >= p - z) ? z - (p - z) : z + z) {
+    ++report.tries;
+    u128 r0 = p, r1 = z;
+    u128 t0 = 0, t1 = 1;  // magnitudes; their signs alternate, and -1 has logarithm 0 modulo an odd q
+    while (r1 > root) {
+      const u128 k1 = r0 / r1;
+      const u128 r2 = r0 - k1 * r1;
+      const u128 t2 = t0 + k1 * t1;
+      r0 = r1;
+      r1 = r2;
+      t0 = t1;
+      t1 = t2;
+    }
+    u128 sum = 0;
+    if (r1 != 0 && smooth(r1, sum, false) && smooth(t1, sum, true))
+      return q.sub(sum, k % q.n());  // the logarithm of y 2^k, less k times that of 2
+  }
+  return std::nullopt;
+}
+
+// One attempt with the sizes of the plan; empty where they gave too few
+// relations, or relations that did not fix every logarithm needed.
+std::optional<u128> attempt(const Plan &plan, u128 p, u128 g, u128 h, u128 q, unsigned threads, Steps &steps,
+                            Sieved &report) {
+  report = Sieved{};
+  const std::vector<u32> primes = primes_to(plan.bound);
+  report.primes = primes.size();
+  Team team(threads);
+  std::optional<System> system =
+      sieve_relations(Sieve(p, plan, primes), primes.size(), plan.range, team, steps, report);
+  if (!system) return std::nullopt;
+  const wide::Modulus mq(q);
+  const auto known = solve_logarithms(*system, primes, mq, team, report);
+  if (!known) return std::nullopt;
+  const auto lg = individual_logarithm(g, p, primes, plan.large, *known, mq, report);
+  const auto lh = individual_logarithm(h, p, primes, plan.large, *known, mq, report);
+  if (!lg || !lh || *lg == 0) return std::nullopt;  // *lg is 0 for no primitive root
+  return mq.times(*lh, mq.value(mq.inverse(mq.form(*lg))));
 }
 
 }  // namespace

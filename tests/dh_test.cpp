@@ -99,7 +99,7 @@ TEST(CostModel, ChoosesTheCheaperMethod) {
 TEST(CostModel, EstimatesGrowAsEachMethodDoes) {
   const attack::Estimate e63 = attack::estimate_for(63), e2048 = attack::estimate_for(2048);
   EXPECT_GT(e63.log2_walk, e63.log2_index_calculus);  // at 63 bits the sieve is far quicker
-  EXPECT_GT(e2048.log2_index_calculus, e2048.log2_number_field_sieve);
+  EXPECT_GT(e2048.log2_index_calculus, *e2048.log2_number_field_sieve);
   EXPECT_EQ(e2048.security, 112);
   EXPECT_EQ(attack::estimate_for(1024).security, 80);
   EXPECT_EQ(attack::estimate_for(512).security, 0);

@@ -507,7 +507,7 @@ function exchangeAnswer(result, bits) {
   const factors = [[element('th', { scope: 'col', text: 'factor of p − 1' }), element('th', { scope: 'col', text: 'method' })],
     ...result.factors.map((f) => [f.q, f.method])];
   const lesson = [['bits', 'generic walk', 'index calculus', 'number field sieve', 'NIST security'].map((t) => element('th', { scope: 'col', text: t })),
-    ...result.lesson.filter((r) => r.bits >= 63).map((r) => [String(r.bits), at(r.walk), at(r.indexCalculus), r.bits < 512 ? '–' : at(r.numberFieldSieve), r.security ? `${r.security} bits` : '–'])];
+    ...result.lesson.filter((r) => r.bits >= 63).map((r) => [String(r.bits), at(r.walk), at(r.indexCalculus), r.numberFieldSieve === null ? '–' : at(r.numberFieldSieve), r.security ? `${r.security} bits` : '–'])];
   const points = result.lesson.filter((r) => r.bits <= 128).map((r) => [r.bits, Math.min(r.walk, r.indexCalculus) * Math.log10(2)]);
   const here = [bits, Math.log10(Math.max(result.seconds, 1e-6))];
   return {
