@@ -512,7 +512,7 @@ function exchangeAnswer(result, bits) {
   const here = [bits, Math.log10(Math.max(result.seconds, 1e-6))];
   return {
     answer: [element('pre', { class: 'final', text: `key: ${result.key}\nsecret: ${result.secret}` }),
-      table(factors, 'The prime factors of p − 1, each with the method that took it', 'factors'),
+      scrollRegion('The factors of p − 1, scrolls sideways', table(factors, 'The prime factors of p − 1, each with the method that took it', 'factors')),
       element('p', { text: `${result.steps.toLocaleString('en')} steps of the walks${result.sieved ? `, ${result.sieved.relations.toLocaleString('en')} relations sieved among ${result.sieved.primes.toLocaleString('en')} small primes` : ''}, in ${result.seconds.toFixed(3)} s.` })],
     drawing: [scrollRegion('The time to break larger primes, scrolls sideways', table(lesson, 'The time to break a prime of each size whose p − 1 is twice a prime, on one core (estimates)', 'lesson')),
       element('p', { text: 'The generic walk takes about the square root of the largest factor of p − 1 in steps; the index calculus and the number field sieve grow far more slowly. What protects a 2048-bit prime is the number field sieve\'s figure, the best attack known, which NIST rates at 112 bits of security: not the generic walk\'s.' }),

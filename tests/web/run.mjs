@@ -734,6 +734,18 @@ async function breakPanels(page, you, browserName) {
   check('break dh: a field that holds no number, refused beside it', notNumber.beside === 'The number B sends is not a whole number from 0 up.', JSON.stringify(notNumber));
   await you.type('dh_exchange-break-B', '19');
   check('break dh: typing again clears the refusal', await page.evaluate(() => [...document.querySelectorAll('#panel-dh_exchange .break .numbers .error')].every((e) => e.textContent === '')));
+  // A 100-bit safe prime falls to the index calculus in a few seconds, as
+  // at the console; its factor of p − 1 is wider than a phone, and the
+  // sideways check below finds it in a box that scrolls on its own.
+  const big = ['1051089816477641861809534433219', '2', '979087247345137612475722734353', '900495340119213112379807553159'];
+  for (const [k, field] of ['p', 'g', 'A', 'B'].entries()) await you.type(`dh_exchange-break-${field}`, big[k]);
+  await page.focus('#panel-dh_exchange .break .actions button');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => /^Done/.test(document.querySelector('#panel-dh_exchange .break .status').textContent), { timeout: 120000 });
+  const bigAnswer = await page.$eval('#panel-dh_exchange .break', (e) => [e.querySelector('.final').textContent, e.querySelector('table.factors').textContent]);
+  const nativeBig = nativeBreak(['dh', ...big], '');
+  check('break dh: a 100-bit safe prime, by the index calculus, gives what codebreaker gives', bigAnswer[0] === nativeBig.final &&
+    bigAnswer[0].startsWith('key: 326799513600437798963304130563\n') && /index calculus/.test(bigAnswer[1]), `${bigAnswer.join(' / ')} vs ${nativeBig.final}`);
   await page.screenshot({ path: path.join(webDir, `screenshot-${browserName}-break-dh_exchange.png`), fullPage: true });
   await noSidewaysScroll(page, you, 'with the Break it panels drawn');
 }
