@@ -33,6 +33,11 @@ struct Candidate {
   double score = 0;  // how English the text reads: quadgram log10 probability per quadgram
   std::string text;  // what the key gives, as the program prints it after decrypting (of a long
                      // text, the candidates after the best may give only the start, which the table shows)
+  // What the keys are ranked by where it is not the score: for vigenere,
+  // the score less what a longer key's freedom buys.
+  std::optional<double> ranked = std::nullopt;
+  // For playfair: the key square, row by row, when the key is a key word.
+  std::string square = {};
 };
 
 // How sure an answer is. It is solved when the text holds enough letters
@@ -51,6 +56,12 @@ struct Answer {
   Verdict verdict;
 };
 
+// Two keys whose texts' summed scores lie closer than this read almost alike
+// (a factor of a million in likelihood). On the manuals, 6 left fewer wrong
+// answers called solved than 4 or 5 (of 57 wrong, 4 solved against 6) and
+// cost one right Caesar answer in forty its "solved".
+inline constexpr double margin_needed = 6.0;
+
 // The parts of a verdict. The first that is unsure decides it.
 // Too few letters for a key of `key_bits` bits (what the key is, in words):
 // English fixes about 3.2 bits of key a letter at best (its redundancy), and
@@ -64,9 +75,12 @@ Verdict reads_as_english(double score_per_quadgram, std::size_t letters);
 // The best key's text against the next one's: their scores summed over all
 // their quadgrams, so that the margin grows with the text.
 Verdict clear_margin(double best_sum, double next_sum, std::string_view next);
+// The same, where the next is the best key with one letter changed.
+Verdict clear_letters(double best_sum, double next_sum, std::string_view next);
 Verdict first_unsure(std::initializer_list<Verdict> parts);
-// The verdict on a text read with a known key: whether it reads as English.
-Verdict known_key_verdict(const Candidate &c);
+// The verdict on a text read with a known key: whether it reads as English,
+// and whether a key the search finds reads better (the search's answer).
+Verdict known_key_verdict(const Candidate &c, const Answer &searched);
 
 // How a long search is getting on: steps so far and the best score yet
 // (NaN before there is one). Called now and then from the thread that
@@ -179,6 +193,54 @@ Candidate known_key(std::string_view cipher_name, std::string_view cipher, std::
 // The text without the fillers that are plainly fillers: an x between two
 // equal letters where a pair ends, and an x that ends the text.
 std::string drop_plain_fillers(std::string_view text);
+
+// What a cipher text shows of the cipher that made it, before any key is
+// tried.
+struct Evidence {
+  std::size_t bytes = 0, letters = 0;
+  bool upper = false;              // every letter upper case
+  bool has_j = false;              // a Playfair square has none
+  std::size_t doubled_pairs = 0;   // pairs (letters 2k and 2k + 1) of one letter twice: Playfair makes one kind at most
+  double coincidence = 0;          // the chance that two letters drawn from the text are alike
+  int shift = 0;                   // the Caesar shift under which the letter counts read most as English's
+  double counts_gap = 0;           // how much better they read so than as they stand (log10 likelihood, summed):
+                                   // about 0 where the letters are English's moved about, as a transposition leaves them
+  std::size_t period = 1;          // the key length from 2 to 20 whose columns' coincidence is highest
+  double period_coincidence = 0;   // that coincidence
+  // A Playfair text's marks: an even count of letters, no j, one kind of
+  // pair of one letter twice at most.
+  [[nodiscard]] bool playfair_marks() const;
+};
+Evidence evidence_of(std::string_view cipher);
+// The chance that a text of the named cipher (caesar, vigenere or
+// railfence) as long as this one shows Playfair's marks, from what its
+// letters are like: English's shifted (caesar, `shift`), about even
+// (vigenere), or English's as they stand (railfence).
+double chance_of_playfair_marks(const Evidence &e, std::string_view cipher_name);
+// Unsure when the text reads as English letters of another cipher than the
+// one named: Playfair's marks where they are unlikely by chance, letters
+// that read as English without a shift (a transposition's) given to caesar
+// or vigenere and read better by the rail fence, or letter counts unlike
+// English's given to the rail fence, which keeps them.
+Verdict another_cipher(std::string_view cipher, std::string_view cipher_name, const Evidence &e, const Candidate &best);
+
+// Which of the four ciphers made a text: each attack's best answer, weighed
+// by how well it reads less what the freedom of its key buys (a longer key
+// reads any text better), best first.
+struct Suspect {
+  std::string cipher;
+  std::optional<Answer> answer;  // none where the attack refused the text or was not needed
+  std::string why_not;           // then, why
+  double score = 0;              // of the best text, per quadgram
+  double ranked = 0;             // the same less the key's cost
+  std::string same_as;           // the cipher of a suspect above whose text this one gives
+};
+struct Identified {
+  Evidence evidence;
+  std::vector<Suspect> suspects;
+  Verdict verdict;  // sure of the cipher and of its key
+};
+Identified identify(std::string_view cipher, const PlayfairSearch &search);
 
 // Diffie-Hellman: the private number x with root^x = public_a modulo the
 // prime (below 2^128), and the shared secret public_b^x.

@@ -45,12 +45,6 @@ std::string letters_in_words(std::size_t n) { return std::to_string(n) + (n == 1
 // English's redundancy, in bits a letter.
 constexpr double redundancy_bits = 3.2;
 
-// Two keys whose texts' summed scores lie closer than this read almost alike
-// (a factor of a million in likelihood). On the manuals, 6 left fewer wrong
-// answers called solved than 4 or 5 (of 57 wrong, 4 solved against 6) and
-// cost one right Caesar answer in forty its "solved".
-constexpr double margin_needed = 6.0;
-
 }  // namespace
 
 // Of pieces of the GNU manuals (code and all), which the statistics were
@@ -72,9 +66,10 @@ Verdict reads_as_english(double score_per_quadgram, std::size_t letters) {
   if (score_per_quadgram >= floor) return {};
   // One format, not pieces: a piece that ends in "of" would stand beside
   // whatever text the compiler puts next in the program.
-  char reason[160];
+  char reason[200];
   std::snprintf(reason, sizeof reason,
-                "the text does not read as English: it scores %.2f, and English of %llu letter%s scores above %.2f",
+                "the text does not read as English: it scores %.2f, and 19 in 20 English texts of %llu letter%s "
+                "score above %.2f",
                 score_per_quadgram, static_cast<unsigned long long>(letters), letters == 1 ? "" : "s", floor);
   return {false, reason};
 }
@@ -82,6 +77,11 @@ Verdict reads_as_english(double score_per_quadgram, std::size_t letters) {
 Verdict clear_margin(double best_sum, double next_sum, std::string_view next) {
   if (best_sum - next_sum >= margin_needed) return {};
   return {false, "the two best keys read almost alike (the next is key " + std::string(next) + ")"};
+}
+
+Verdict clear_letters(double best_sum, double next_sum, std::string_view next) {
+  if (best_sum - next_sum >= margin_needed) return {};
+  return {false, "a key one letter off reads almost as well (" + std::string(next) + ")"};
 }
 
 Verdict first_unsure(std::initializer_list<Verdict> parts) {
@@ -98,6 +98,18 @@ Candidate known_key(std::string_view cipher_name, std::string_view cipher, std::
   return playfair_key(cipher, key);
 }
 
-Verdict known_key_verdict(const Candidate &c) { return reads_as_english(c.score, english::count_letters(c.text)); }
+Verdict known_key_verdict(const Candidate &c, const Answer &searched) {
+  const std::size_t letters = english::count_letters(c.text);
+  if (Verdict v = reads_as_english(c.score, letters); !v.solved) return v;
+  // The search's best, read whole as the key is, on the same letters: a
+  // key that gives the same text is the same key written another way.
+  if (searched.candidates.empty()) return {};
+  const Candidate &best = searched.candidates.front();
+  if (best.text == c.text) return {};
+  const double quadgrams = static_cast<double>(std::max<std::size_t>(letters, 4) - 3);
+  const double best_score = english::score_per_quadgram(best.text);
+  if (best_score * quadgrams > c.score * quadgrams + 1e-9) return {false, "key " + best.key + " reads better"};
+  return {};
+}
 
 }  // namespace attack

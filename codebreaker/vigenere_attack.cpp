@@ -101,6 +101,27 @@ double polish(const std::vector<Letter> &sample, std::vector<int> &shifts, std::
   return best;
 }
 
+// Where a column holds few letters, the column guess and the polish can
+// stop on a key that reads worse than the right one (on 20 letters, three
+// times in ten with a key of three letters): a short key on a short text
+// is cheap enough to try whole, every one of its 26^length keys.
+constexpr std::size_t tried_whole_below = 4;
+constexpr std::size_t tried_whole_letters = 200;
+
+double try_every_key(const std::vector<Letter> &sample, std::vector<int> &shifts, std::vector<std::uint8_t> &work) {
+  const std::size_t columns = shifts.size();
+  std::vector<int> key(columns, 0), best_key = shifts;
+  double best = score_with(sample, shifts, work);
+  for (;;) {
+    if (const double score = score_with(sample, key, work); score > best + 1e-9) best = score, best_key = key;
+    std::size_t c = 0;
+    while (c < columns && ++key[c] == 26) key[c++] = 0;
+    if (c == columns) break;
+  }
+  shifts = best_key;
+  return best;
+}
+
 std::string key_of(const std::vector<int> &shifts) {
   std::string key;
   for (const int s : shifts) key += static_cast<char>('a' + s);
@@ -215,7 +236,9 @@ Answer vigenere(std::string_view cipher) {
         if (likelihood > best) best = likelihood, shifts[c] = s;
       }
     }
-    const double best = polish(sample, shifts, work);
+    const double best = columns < tried_whole_below && sample.size() <= tried_whole_letters
+                            ? try_every_key(sample, shifts, work)
+                            : polish(sample, shifts, work);
     const std::string key = shortest_period(key_of(shifts));
     shifts.resize(key.size());
     if (std::none_of(found.begin(), found.end(), [&](const Fit &f) { return f.shifts == shifts; }))
@@ -232,7 +255,7 @@ Answer vigenere(std::string_view cipher) {
     // would cost as much memory again, and the sample's is the one ranked.
     std::string text(answer.candidates.empty() ? cipher : cipher.substr(0, polished_bytes));
     vigenere::decrypt(text, key_of(f.shifts));
-    answer.candidates.push_back({key_of(f.shifts), f.score / quadgrams, std::move(text)});
+    answer.candidates.push_back({key_of(f.shifts), f.score / quadgrams, std::move(text), f.earned() / quadgrams, {}});
   }
 
   // How sure: each key letter against the best other letter in its place,
@@ -250,14 +273,26 @@ Answer vigenere(std::string_view cipher) {
       if (const double score = score_with(sample, shifts, work); score > other) other = score, other_shift = s;
     }
     shifts[c] = other_shift;
-    letters_clear = clear_margin(best.score, other, key_of(shifts));
+    letters_clear = clear_letters(best.score, other, key_of(shifts));
     shifts[c] = kept;
   }
+  // The text must fix not only the key found but every key it cannot rule
+  // out: a key of another length that reads as well or better. (A search
+  // that stops short of the right key finds one that keys of other lengths
+  // read better than.) A key whose length is a multiple of the one found
+  // holds it, and reads better for its freedom alone: the margin on what
+  // the keys earn weighs those.
+  std::size_t longest = best.shifts.size();
+  for (const Fit &f : found)
+    if (f.score > best.score - margin_needed && f.shifts.size() % best.shifts.size() != 0)
+      longest = std::max(longest, f.shifts.size());
   const std::size_t n = english::count_letters(cipher);
-  const std::string what =
-      best.shifts.size() == 1 ? "a key of 1 letter" : "a key of " + std::to_string(best.shifts.size()) + " letters";
+  const std::string what = longest == 1                    ? "a key of 1 letter"
+                           : longest == best.shifts.size() ? "a key of " + std::to_string(longest) + " letters"
+                                                           : "a key of up to " + std::to_string(longest) + " letters";
   answer.verdict = first_unsure(
-      {enough_letters(n, std::log2(26.0) * static_cast<double>(best.shifts.size()), what),
+      {enough_letters(n, std::log2(26.0) * static_cast<double>(longest), what),
+       another_cipher(cipher, "vigenere", evidence_of(cipher), answer.candidates[0]),
        reads_as_english(answer.candidates[0].score, sample.size()), letters_clear,
        found.size() < 2 ? Verdict{} : clear_margin(best.earned(), found[1].earned(), key_of(found[1].shifts))});
   return answer;

@@ -72,11 +72,18 @@ INSTANTIATE_TEST_SUITE_P(
         VerdictCase{"EnoughLetters", attack::enough_letters(53, 9 * std::log2(26.0), "a key of 9 letters"), true, ""},
         VerdictCase{
             "NotEnglish", attack::reads_as_english(-6.5, 100), false,
-            "the text does not read as English: it scores -6.50, and English of 100 letters scores above -5.30"},
+            "the text does not read as English: it scores -6.50, and 19 in 20 English texts of 100 letters score "
+            "above -5.30"},
         VerdictCase{"ShortEnglishMayScoreLower", attack::reads_as_english(-5.6, 25), true, ""},
         VerdictCase{"AlmostAlike", attack::clear_margin(-100, -102, "7"), false,
                     "the two best keys read almost alike (the next is key 7)"},
         VerdictCase{"ClearlyBetter", attack::clear_margin(-100, -110, "7"), true, ""},
+        // The margin is 6: a factor of a million in likelihood.
+        VerdictCase{"JustClear", attack::clear_margin(-100, -106, "7"), true, ""},
+        VerdictCase{"JustShort", attack::clear_margin(-100, -105.9, "7"), false,
+                    "the two best keys read almost alike (the next is key 7)"},
+        VerdictCase{"OneLetterOff", attack::clear_letters(-100, -103, "lemom"), false,
+                    "a key one letter off reads almost as well (lemom)"},
         VerdictCase{"FirstUnsureDecides", attack::first_unsure({{}, {false, "first"}, {false, "second"}}), false,
                     "first"},
         VerdictCase{"AllSolved", attack::first_unsure({{}, {}}), true, ""}),
@@ -205,14 +212,6 @@ TEST(RailfenceAttack, ManyRailsOnALongText) {
   }
 }
 
-TEST(PlayfairAttack, DropsOnlyThePlainFillers) {
-  EXPECT_EQ(attack::drop_plain_fillers("balxloon"), "balloon");
-  EXPECT_EQ(attack::drop_plain_fillers("helxloworldx"), "helloworld");
-  EXPECT_EQ(attack::drop_plain_fillers("xxxx"), "xx");
-  EXPECT_EQ(attack::drop_plain_fillers("axbx"), "axb");  // not between equal letters
-  EXPECT_EQ(attack::drop_plain_fillers("taxi"), "taxi");
-}
-
 TEST(PlayfairAttack, KnownKeyGivesTheProgramsDecryption) {
   playfair::Prepared p = playfair::prepare("hide the gold in the tree stump");
   const playfair::Square square("playfairexample");
@@ -337,6 +336,7 @@ TEST(Shown, EscapesWhatATerminalWouldObey) {
        "2J",
        R"(\xc2\x9b2J)"},                                      // C1 control CSI
       {"\xc3", R"(\xc3)"},                                    // cut short
+      {"\xe2\x82" "A \xe2(\xa1", R"(\xe2\x82A \xe2(\xa1)"},       // three bytes begun, not ended
       {"\xc0\xaf \xed\xa0\x80", R"(\xc0\xaf \xed\xa0\x80)"},  // overlong; a surrogate
       {"\xf4\x90\x80\x80", R"(\xf4\x90\x80\x80)"},            // past U+10FFFF
   };

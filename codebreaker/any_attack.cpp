@@ -1,0 +1,207 @@
+// Which cipher made a text. Some of it shows before any key is tried: a
+// Playfair text has an even count of letters, no j and no pair of one
+// letter twice; a transposition (the rail fence) keeps English's letter
+// counts as they stand, a Caesar shift moves them round, and a Vigenere key
+// flattens them but for its columns. The rest comes from each attack's best
+// answer, less what the freedom of its key buys.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "attacks.hpp"
+#include "english.hpp"
+
+namespace attack {
+
+namespace {
+
+// Two letters side by side in English are one letter twice about this
+// often (ll, ee, ss, oo, tt ...), a little less than two letters drawn at
+// random from it.
+constexpr double english_doubled = 0.028;
+constexpr double english_coincidence = 0.066;
+
+// Playfair's marks are evidence against another cipher where that cipher
+// would show them less often than this.
+constexpr double marks_unlikely = 1.0 / 20;
+
+double log10_share(std::size_t k) { return std::log10(english::letter_shares()[k]); }
+
+}  // namespace
+
+bool Evidence::playfair_marks() const { return letters % 2 == 0 && !has_j && doubled_pairs == 0; }
+
+Evidence evidence_of(std::string_view cipher) {
+  Evidence e;
+  e.bytes = cipher.size();
+  std::array<double, 26> counts{};
+  bool lower = false;
+  std::vector<std::uint8_t> letters;
+  letters.reserve(std::min<std::size_t>(cipher.size(), 1 << 20));
+  for (const char c : cipher) {
+    const int k = english::letter_index(static_cast<unsigned char>(c));
+    if (k < 0) continue;
+    lower = lower || (c >= 'a' && c <= 'z');
+    counts[static_cast<std::size_t>(k)] += 1;
+    if (letters.size() < letters.capacity()) letters.push_back(static_cast<std::uint8_t>(k));
+  }
+  e.letters = static_cast<std::size_t>(std::accumulate(counts.begin(), counts.end(), 0.0));
+  e.upper = e.letters > 0 && !lower;
+  e.has_j = counts['j' - 'a'] > 0;
+  for (std::size_t k = 0; k + 1 < letters.size(); k += 2) e.doubled_pairs += letters[k] == letters[k + 1] ? 1 : 0;
+  const auto coincidence = [](const auto &column, double n) {
+    double pairs = 0;
+    for (const double c : column) pairs += c * (c - 1);
+    return n < 2 ? 0.0 : pairs / (n * (n - 1));
+  };
+  e.coincidence = coincidence(counts, static_cast<double>(e.letters));
+  std::array<double, 26> fit{};
+  for (std::size_t s = 0; s < 26; ++s)
+    for (std::size_t k = 0; k < 26; ++k) fit[s] += counts[k] * log10_share((k + 26 - s) % 26);
+  e.shift = static_cast<int>(std::max_element(fit.begin(), fit.end()) - fit.begin());
+  e.counts_gap = fit[static_cast<std::size_t>(e.shift)] - fit[0];
+  for (std::size_t length = 2; length <= 20 && length * 8 <= letters.size(); ++length) {
+    std::vector<std::array<double, 26>> columns(length);
+    for (std::size_t k = 0; k < letters.size(); ++k) columns[k % length][letters[k]] += 1;
+    double sum = 0;
+    for (const auto &column : columns)
+      sum += coincidence(column, std::accumulate(column.begin(), column.end(), 0.0));
+    if (sum / static_cast<double>(length) > e.period_coincidence + 1e-12) {
+      e.period_coincidence = sum / static_cast<double>(length);
+      e.period = length;
+    }
+  }
+  return e;
+}
+
+double chance_of_playfair_marks(const Evidence &e, std::string_view cipher_name) {
+  const auto &share = english::letter_shares();
+  double no_j = 0, doubled = 0;
+  if (cipher_name == "caesar") {  // the plain letter that becomes j
+    no_j = 1 - share[static_cast<std::size_t>(('j' - 'a' + 26 - e.shift) % 26)];
+    doubled = english_doubled;
+  } else if (cipher_name == "vigenere") {
+    no_j = 25.0 / 26;
+    doubled = 1.0 / 26;
+  } else {
+    no_j = 1 - share['j' - 'a'];
+    doubled = english_coincidence;  // the letters' neighbours are far apart in the plain text
+  }
+  const double n = static_cast<double>(e.letters);
+  return 0.5 * std::pow(no_j, n) * std::pow(1 - doubled, n / 2);
+}
+
+Verdict another_cipher(std::string_view cipher, std::string_view cipher_name, const Evidence &e,
+                       const Candidate &best) {
+  if (e.letters >= 20 && e.playfair_marks() && chance_of_playfair_marks(e, cipher_name) < marks_unlikely)
+    return {false, "the text has a Playfair text's marks (an even count of letters, no j, no pair of one letter "
+                   "twice), which a " +
+                       std::string(cipher_name) + " text this long shows less than one time in 20"};
+  if (cipher_name == "railfence") {
+    if (e.counts_gap < margin_needed) return {};
+    return {false, "its letters are not English's in kind, which a rail fence keeps: shifted by " +
+                       std::to_string(e.shift) + ", as by caesar, their counts read far more as English's"};
+  }
+  // A key that leaves the letters as they are finds English's letters, but
+  // a transposition's keep those too.
+  const bool unchanged = best.key == "0" || best.key == "a";
+  if (!unchanged || e.letters < 4) return {};
+  const Answer moved = railfence(cipher);
+  const Candidate &fence = moved.candidates.front();
+  const double quadgrams = static_cast<double>(std::min<std::size_t>(e.letters, 20'000) - 3);
+  if (fence.key == "1" || (fence.score - best.score) * quadgrams < margin_needed) return {};
+  return {false, "its letters read as English's, but the rail fence with " + fence.key +
+                     " rails, which keeps them, reads better"};
+}
+
+namespace {
+
+// What a key's freedom buys, in summed score a bit of key: a Vigenere key
+// letter (4.7 bits) costs 8, what a letter chosen freely for a short column
+// gains on a text it does not fit.
+constexpr double cost_a_bit = 8.0 / 4.7;
+
+double key_bits(std::string_view cipher_name, const Candidate &best, std::size_t letters) {
+  if (cipher_name == "caesar") return std::log2(26.0);
+  if (cipher_name == "vigenere") return std::log2(26.0) * static_cast<double>(best.key.size());
+  if (cipher_name == "railfence") return std::log2(static_cast<double>(std::max<std::size_t>(letters, 2)));
+  return std::lgamma(26.0) / std::log(2.0) - std::log2(25.0);  // the squares that encipher differently
+}
+
+// The ciphers, the simplest first: of two that give one text, the first is
+// named.
+constexpr std::array<std::string_view, 4> ciphers = {"caesar", "railfence", "vigenere", "playfair"};
+
+// Every best text scored on the same letters, so that the ciphers compare.
+constexpr std::size_t compared_letters = 2000;
+
+}  // namespace
+
+Identified identify(std::string_view cipher, const PlayfairSearch &search) {
+  Identified out;
+  out.suspects.reserve(ciphers.size());  // `sure` points into it
+  out.evidence = evidence_of(cipher);
+  const Evidence &e = out.evidence;
+  if (e.letters == 0) throw Refused("the cipher text holds no letters");
+  // The quick attacks first, and Playfair's search before Vigenere's where
+  // the text has its marks; once one is sure, the rest are not run (a sure
+  // answer reads as English with a clear margin, which no other cipher's key
+  // could beat but by chance).
+  std::vector<std::string_view> order(ciphers.begin(), ciphers.end());
+  if (e.playfair_marks()) std::swap(order[2], order[3]);
+  const Suspect *sure = nullptr;
+  for (const std::string_view name : order) {
+    Suspect s{std::string(name), std::nullopt, {}, 0, 0, {}};
+    try {
+      if (sure != nullptr)
+        s.why_not = "not tried: the " + sure->cipher + " answer is sure";
+      else if (name == "playfair" && !e.playfair_marks())
+        s.why_not = e.has_j ? "it holds a j" : e.letters % 2 != 0 ? "its letters are odd in number"
+                                                                   : "it pairs a letter with itself";
+      else if (name == "caesar")
+        s.answer = caesar(cipher);
+      else if (name == "railfence")
+        s.answer = railfence(cipher);
+      else if (name == "vigenere")
+        s.answer = vigenere(cipher);
+      else
+        s.answer = playfair(cipher, search);
+    } catch (const Refused &why) {
+      s.why_not = why.what();
+    }
+    if (s.answer) {
+      const Candidate &best = s.answer->candidates.front();
+      const std::vector<std::uint8_t> l = english::letters(std::string_view(best.text).substr(0, 4 * compared_letters));
+      const std::size_t n = std::min(l.size(), compared_letters);
+      const double quadgrams = static_cast<double>(std::max<std::size_t>(n, 4) - 3);
+      s.score = english::score(l.data(), n) / quadgrams;
+      s.ranked = s.score - cost_a_bit * key_bits(name, best, e.letters) / quadgrams;
+      for (const Suspect &t : out.suspects)
+        if (t.answer && s.same_as.empty() && t.answer->candidates.front().text == best.text) s.same_as = t.cipher;
+    }
+    out.suspects.push_back(std::move(s));
+    if (sure == nullptr && out.suspects.back().answer && out.suspects.back().answer->verdict.solved)
+      sure = &out.suspects.back();
+  }
+  std::stable_sort(out.suspects.begin(), out.suspects.end(), [](const Suspect &a, const Suspect &b) {
+    if (a.answer.has_value() != b.answer.has_value()) return a.answer.has_value();
+    if (a.same_as.empty() != b.same_as.empty()) return a.same_as.empty();
+    return a.ranked > b.ranked;
+  });
+  const Suspect &first = out.suspects.front();
+  if (!first.answer) throw Refused("no cipher's attack can rank this text: " + first.why_not);
+  const auto next = std::find_if(out.suspects.begin() + 1, out.suspects.end(),
+                                 [](const Suspect &t) { return t.answer && t.same_as.empty(); });
+  const double quadgrams = static_cast<double>(std::max<std::size_t>(std::min(e.letters, compared_letters), 4) - 3);
+  Verdict cipher_clear;
+  if (next != out.suspects.end() && (first.ranked - next->ranked) * quadgrams < margin_needed)
+    cipher_clear = {false, "it reads almost as well as " + next->cipher + " with key " +
+                               next->answer->candidates.front().key + ": " + first.cipher + " or " + next->cipher};
+  out.verdict = first_unsure({first.answer->verdict, cipher_clear});
+  return out;
+}
+
+}  // namespace attack

@@ -1,0 +1,250 @@
+// The rules that decide what codebreaker tells a learner: when it says
+// solved, which cipher it names, the key as the learner wrote it, and the
+// plain text as the program prints it. Each case fails when its rule moves.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "attacks.hpp"
+#include "caesar.hpp"
+#include "english.hpp"
+#include "playfair.hpp"
+#include "railfence.hpp"
+#include "vigenere.hpp"
+
+namespace {
+
+// English of our own (Jerome K. Jerome), kept apart from the statistics.
+const std::string river =
+    "theresnothinglikeagooddoseofanotherwomantomakeamanappreciatehiswifeweweresittingroundthefireonenightafter"
+    "supperandgeorgesaidthatwhatweallwantedwasarestacompletechangeofoverstrainedbrainsandthatthebestplacefor"
+    "itwouldbeariverandthemorewethoughtaboutitthebetteritseemedsowesettledtogoupthethamesinaboatandcamp";
+
+// The cipher texts below are what our programs printed.
+struct Finding {
+  const char *name;
+  const char *attack;  // a cipher's name, or any
+  std::string cipher;
+  std::optional<std::string> key;  // --key
+  bool solved;
+  std::string reason_starts;  // of an unsure verdict
+  std::string best_key;       // of the answer (any: of the cipher named)
+  std::string named = {};     // any: the cipher named
+};
+
+void PrintTo(const Finding &f, std::ostream *os) { *os << f.name; }
+
+struct Told {
+  attack::Verdict verdict;
+  std::string key, cipher;
+};
+
+Told tell(const Finding &f) {
+  attack::PlayfairSearch search;
+  search.threads = 2;
+  if (std::string_view(f.attack) == "any") {
+    const attack::Identified found = attack::identify(f.cipher, search);
+    return {found.verdict, found.suspects.front().answer->candidates.front().key, found.suspects.front().cipher};
+  }
+  const auto searched = [&] {
+    const std::string_view name = f.attack;
+    if (name == "caesar") return attack::caesar(f.cipher);
+    if (name == "vigenere") return attack::vigenere(f.cipher);
+    if (name == "railfence") return attack::railfence(f.cipher);
+    return attack::playfair(f.cipher, search);
+  };
+  if (f.key) {
+    const attack::Candidate c = attack::known_key(f.attack, f.cipher, *f.key);
+    return {attack::known_key_verdict(c, searched()), c.key, f.attack};
+  }
+  const attack::Answer answer = searched();
+  return {answer.verdict, answer.candidates.front().key, f.attack};
+}
+
+class Findings : public testing::TestWithParam<Finding> {};
+
+TEST_P(Findings, SolvedOnlyWhenRight) {
+  const Finding &f = GetParam();
+  const Told told = tell(f);
+  EXPECT_EQ(told.verdict.solved, f.solved) << told.verdict.reason;
+  EXPECT_TRUE(told.verdict.reason.starts_with(f.reason_starts)) << told.verdict.reason;
+  EXPECT_EQ(told.key, f.best_key);
+  if (!f.named.empty()) {
+    EXPECT_EQ(told.cipher, f.named);
+  }
+}
+
+const std::string quick_fox = "elqehifomvakafrbuyydfoyicxtsyaccossoadwlpruheuqwqedojabmyxahuegiptpoekzszhe";
+const std::string time_in_micro = "TERNCHMICOODNEEEINISCSITETMESH";  // 4 rails
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Findings,
+    testing::Values(
+        // "perl versions before ha" with key nki: twenty letters cannot rule
+        // out the longer keys that read better still.
+        Finding{"ShortVigenere", "vigenere", "cozyfmecqbxaoonbbmuk", std::nullopt, false,
+                "20 letters cannot fix a key of up to 20 letters", "nki"},
+        Finding{"RailFenceGivenToCaesar", "caesar", time_in_micro, std::nullopt, false,
+                "its letters read as English's, but the rail fence with 4 rails", "0"},
+        Finding{"RailFenceGivenToVigenere", "vigenere", time_in_micro, std::nullopt, false, "", "a"},
+        Finding{"RailFenceGivenToAny", "any", time_in_micro, std::nullopt, true, "", "4", "railfence"},
+        Finding{"WrongKnownKey", "vigenere", quick_fox, "lemonadf", false, "", "lemonadf"},
+        Finding{"RightKnownKey", "vigenere", quick_fox, "lemonade", true, "", "lemonade"},
+        Finding{"KnownKeyOnTooFewLetters", "vigenere", "lxfopvefrnhr", "lemon", false, "key acd reads better", "lemon"},
+        Finding{"VigenereGivenToAny", "any", quick_fox, std::nullopt, true, "", "lemonade", "vigenere"},
+        // "bcdefg" is "abcdef" shifted by one, which reads little better
+        // than the text as it stands.
+        Finding{"CaesarNearTie", "caesar", "bcdefg", std::nullopt, false,
+                "the two best keys read almost alike (the next is key 0)", "1"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// A rail fence keeps the letters, so a Caesar text is none; and Playfair's
+// marks on a text of another cipher are evidence against it.
+TEST(Findings, TheLettersTellTheKindOfCipher) {
+  std::string shifted = river.substr(0, 60);
+  caesar::encrypt(shifted, 9);
+  const attack::Verdict v = attack::railfence(shifted).verdict;
+  EXPECT_TRUE(v.reason.starts_with("its letters are not English's in kind")) << v.reason;
+  const attack::Evidence e = attack::evidence_of(shifted);
+  EXPECT_EQ(e.shift, 9);
+  EXPECT_GE(e.counts_gap, attack::margin_needed);
+
+  playfair::Prepared p = playfair::prepare(Text(river.substr(0, 120)));
+  playfair::Square("monarchy").encrypt(p.text);
+  const attack::Evidence marks = attack::evidence_of(p.text.view());
+  EXPECT_TRUE(marks.playfair_marks());
+  EXPECT_LT(attack::chance_of_playfair_marks(marks, "vigenere"), 0.05);
+  const attack::Verdict given_to_vigenere = attack::vigenere(p.text.view()).verdict;
+  EXPECT_FALSE(given_to_vigenere.solved);
+  const attack::Verdict given_to_caesar = attack::caesar(p.text.view()).verdict;
+  EXPECT_FALSE(given_to_caesar.solved);
+}
+
+// Where the text holds no letter for a key letter's column, nothing fixes
+// that letter: the last of the key here.
+TEST(Findings, AKeyLetterNoLetterFixesLeavesItUnsure) {
+  std::string plain;
+  for (std::size_t k = 0; k < 200; ++k) plain += k % 5 == 4 ? ' ' : river[k];
+  std::string cipher = plain;
+  vigenere::encrypt(cipher, "lemon");
+  const attack::Verdict v = attack::vigenere(cipher).verdict;
+  EXPECT_TRUE(v.reason.starts_with("a key one letter off reads almost as well")) << v.reason;
+}
+
+// The table is in the order it ranks by, and shows that figure.
+TEST(Findings, TheVigenereTableIsInItsOwnOrder) {
+  std::string cipher = river.substr(0, 20);
+  vigenere::encrypt(cipher, "urijv");
+  const attack::Answer answer = attack::vigenere(cipher);
+  for (std::size_t k = 1; k < answer.candidates.size(); ++k) {
+    ASSERT_TRUE(answer.candidates[k].ranked.has_value());
+    EXPECT_GE(*answer.candidates[k - 1].ranked, *answer.candidates[k].ranked) << answer.candidates[k].key;
+  }
+}
+
+// Every row of the rail fence's table is what its key gives, each key once.
+TEST(Findings, EveryRailFenceRowIsItsKeysDecryption) {
+  const std::string cipher = railfence::encrypt(river.substr(0, 150), 7).view().data();
+  const attack::Answer answer = attack::railfence(cipher);
+  EXPECT_EQ(answer.candidates.front().key, "7");
+  std::set<std::string> keys;
+  for (const attack::Candidate &c : answer.candidates) {
+    EXPECT_TRUE(keys.insert(c.key).second) << c.key;
+    const std::string whole = attack::railfence_key(cipher, c.key).text;
+    EXPECT_EQ(c.text, whole.substr(0, c.text.size())) << c.key;
+  }
+}
+
+// An x between two equal letters is the program's filler only where the
+// text reads better without it.
+TEST(Findings, FillersAsTheProgramWouldKeepThem) {
+  const std::pair<const char *, const char *> cases[] = {
+      {"pdiuiulebmsusu", "theexeccall"},  // "the exec call"
+      {"cfsupmvnmtbz", "helloworld"},     // "hello world": the x of "helxlo" goes
+  };
+  for (const auto &[cipher, plain] : cases)
+    EXPECT_EQ(attack::playfair_key(cipher, "monarchy").text, plain) << cipher;
+  EXPECT_EQ(attack::drop_plain_fillers("balxloon"), "balloon");
+  EXPECT_EQ(attack::drop_plain_fillers("axbx"), "axb");  // not between equal letters; a last x goes
+  EXPECT_EQ(attack::drop_plain_fillers("taxi"), "taxi");
+}
+
+// The Playfair search's outcomes fed by hand, to show how they are weighed.
+class Weighing : public testing::Test {
+ protected:
+  Weighing() {
+    playfair::Prepared p = playfair::prepare(Text(river.substr(0, 200)));
+    right_.encrypt(p.text);
+    cipher_ = p.text.view();
+  }
+  // The right square with its rows and columns turned round, as a search
+  // over every square finds it.
+  [[nodiscard]] std::string turned() const {
+    std::string out(25, ' ');
+    for (std::size_t k = 0; k < 25; ++k) out[k] = right_.cells()[((k / 5 + 2) % 5) * 5 + (k % 5 + 3) % 5];
+    return out;
+  }
+  attack::Answer weigh(unsigned restarts, const std::vector<std::pair<std::string, double>> &outcomes) {
+    attack::PlayfairSearch search;
+    search.restarts = restarts;
+    attack::PlayfairWeighing w(cipher_, search);
+    for (unsigned r = 0; r < outcomes.size(); ++r) w.add(r, {outcomes[r].first, outcomes[r].second, 0});
+    decided_ = w.decided();
+    weighed_ = w.weighed();
+    return w.answer();
+  }
+  const playfair::Square right_{"monarchy"};
+  std::string cipher_;
+  bool decided_ = false;
+  std::size_t weighed_ = 0;
+};
+
+TEST_F(Weighing, SureOnlyOfASquareFoundThreeTimes) {
+  const std::string wrong = "abcdefghiklmnopqrstuvwxyz";
+  const attack::Answer twice = weigh(3, {{turned(), -500}, {wrong, -900}, {turned(), -500}});
+  EXPECT_EQ(twice.verdict.reason, "the best square turned up only twice in 3 restarts");
+  const attack::Answer thrice = weigh(10, {{turned(), -500}, {wrong, -900}, {turned(), -500}, {turned(), -500}});
+  EXPECT_TRUE(decided_);
+  EXPECT_TRUE(thrice.verdict.solved) << thrice.verdict.reason;
+  // The learner's key word back, and the square it makes.
+  EXPECT_EQ(thrice.candidates[0].key, "monarchy");
+  EXPECT_EQ(thrice.candidates[0].square, "monarchybdefgiklpqstuvwxz");
+}
+
+TEST_F(Weighing, ASquareFromNoWordStaysAsFound) {
+  const std::string square = "qmzbrxlahfvcnsgdwpekotiuy";
+  const attack::Answer answer = weigh(1, {{square, -900}});
+  EXPECT_EQ(answer.candidates[0].key, square);
+  EXPECT_EQ(answer.candidates[0].square, "");
+}
+
+// Forty restarts far from English end the search, and an English text's
+// pairs say that the search failed, not the text.
+TEST_F(Weighing, GivesUpAfterFortyAndBlamesTheSearch) {
+  // Forty squares from no word, each found once.
+  std::string square = "qmzbrxlahfvcnsgdwpekotiuy";
+  std::vector<std::pair<std::string, double>> outcomes;
+  for (int r = 0; r < 40; ++r) {
+    std::rotate(square.begin(), square.begin() + 1, square.end());
+    outcomes.emplace_back(square, -1500 - r);
+  }
+  weigh(200, {outcomes.begin(), outcomes.end() - 1});
+  EXPECT_FALSE(decided_);
+  const attack::Answer answer = weigh(200, outcomes);
+  EXPECT_TRUE(decided_);
+  EXPECT_EQ(weighed_, 40U);
+  EXPECT_TRUE(answer.verdict.reason.starts_with("no square read as English in 40 restarts")) << answer.verdict.reason;
+}
+
+// A text of the known key is judged by the letters it holds, not its bytes.
+TEST(Findings, TheKnownKeyVerdictCountsLetters) {
+  std::string text;
+  for (int k = 0; k < 25; ++k) text += "e   ";
+  const attack::Candidate c{"k", -5.55, text};
+  EXPECT_TRUE(attack::known_key_verdict(c, {}).solved);  // 25 letters: the floor is -5.60
+}
+
+}  // namespace
