@@ -164,7 +164,9 @@ TEST(AttackVerdicts, SureOnlyWhenTheTextCanTell) {
   const std::string noise = "qzxkvjwpqmzxvkqjzwxpvkqzmxjwbfhqlpvz";
   EXPECT_TRUE(attack::caesar(noise).verdict.reason.starts_with("the text does not read as English"))
       << attack::caesar(noise).verdict.reason;
-  EXPECT_TRUE(attack::railfence(noise).verdict.reason.starts_with("the text does not read as English"));
+  // Letters at random are not even English's letters, which a rail fence keeps.
+  EXPECT_TRUE(attack::railfence(noise).verdict.reason.starts_with("its letters are not English's in kind"))
+      << attack::railfence(noise).verdict.reason;
   std::string short_vigenere = "attackatdawn";
   vigenere::encrypt(short_vigenere, "lemon");
   const attack::Verdict v = attack::vigenere(short_vigenere).verdict;
