@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -115,6 +116,47 @@ Verdict another_cipher(std::string_view cipher, std::string_view cipher_name, co
   if (fence.key == "1" || (fence.score - best.score) * quadgrams < margin_needed) return {};
   return {false, "its letters read as English's, but the rail fence with " + fence.key +
                      " rails, which keeps them, reads better"};
+}
+
+namespace {
+
+std::string fixed3(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3f", value);
+  return text;
+}
+
+}  // namespace
+
+// Letters whose coincidence is below this are spread more evenly than
+// English's (0.066), as a Vigenere key spreads them (0.038 at random).
+constexpr double flat_below = 0.052;
+
+// What the text shows of its cipher, a fact a line.
+std::string evidence_lines(const attack::Evidence &e) {
+  const std::size_t others = e.bytes - e.letters;
+  std::string out = "letters: " + std::to_string(e.letters) +
+                    (others == 0 ? ", nothing else" : ", and " + std::to_string(others) + " other bytes") +
+                    (e.upper ? ", all upper case" : "") + "\n";
+  out += std::string("playfair's marks: ") +
+         (e.playfair_marks() ? "yes (an even count, no j, no pair of one letter twice)"
+                             : e.has_j                  ? "no (a j)"
+                             : e.letters % 2 != 0       ? "no (an odd count)"
+                                                        : "no (" + std::to_string(e.doubled_pairs) +
+                                                              (e.doubled_pairs == 1 ? " pair" : " pairs") +
+                                                              " of one letter twice)") +
+         "\n";
+  out += "coincidence: " + fixed3(e.coincidence) + " (English about 0.066, letters at random 0.038)\n";
+  out += "letter counts: " +
+         (e.coincidence < flat_below            ? std::string("flatter than English's, as a key of several letters leaves them")
+          : e.counts_gap < margin_needed ? std::string("English's as they stand, as a transposition keeps them")
+                                                 : "English's shifted by " + std::to_string(e.shift) +
+                                                       ", as by caesar; not as they stand") +
+         "\n";
+  if (e.period > 1)
+    out += "periodicity: columns of " + std::to_string(e.period) + " letters read most alike (coincidence " +
+           fixed3(e.period_coincidence) + ")\n";
+  return out;
 }
 
 namespace {

@@ -187,6 +187,9 @@ class PlayfairWeighing {
   bool decided_ = false;
 };
 Candidate playfair_key(std::string_view cipher, std::string_view key);
+// "key: K", and for a Playfair square its letters: turned as a key word
+// makes them, or as found, which may be turned round.
+std::string key_lines(const Candidate &best, std::string_view cipher_name);
 // The known-key decryption of the cipher of that name (caesar, vigenere,
 // railfence or playfair), as codebreaker --key and the page give it.
 Candidate known_key(std::string_view cipher_name, std::string_view cipher, std::string_view key);
@@ -212,6 +215,8 @@ struct Evidence {
   [[nodiscard]] bool playfair_marks() const;
 };
 Evidence evidence_of(std::string_view cipher);
+// The evidence as codebreaker any prints it, a fact a line.
+std::string evidence_lines(const Evidence &e);
 // The chance that a text of the named cipher (caesar, vigenere or
 // railfence) as long as this one shows Playfair's marks, from what its
 // letters are like: English's shifted (caesar, `shift`), about even

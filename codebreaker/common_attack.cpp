@@ -98,6 +98,14 @@ Candidate known_key(std::string_view cipher_name, std::string_view cipher, std::
   return playfair_key(cipher, key);
 }
 
+std::string key_lines(const Candidate &best, std::string_view cipher_name) {
+  std::string out = "key: " + best.key + "\n";
+  if (cipher_name != "playfair") return out;
+  if (!best.square.empty()) return out + "square: " + best.square + "\n";
+  return out + "square: " + best.key +
+         " (from no key word: its rows and its columns may be turned round, as all 25 turns encipher alike)\n";
+}
+
 Verdict known_key_verdict(const Candidate &c, const Answer &searched) {
   const std::size_t letters = english::count_letters(c.text);
   if (Verdict v = reads_as_english(c.score, letters); !v.solved) return v;

@@ -11,7 +11,7 @@
 
 function breakerMain() {
   let module = null, answering = 0;  // the message being answered
-  self.onmessage = async ({ data: { id, kind, name, input, top, key, withKey, seed, numbers, r, outcome } }) => {
+  self.onmessage = async ({ data: { id, kind, name, input, top, key, withKey, foundKey, seed, numbers, r, outcome } }) => {
     try {
       if (!module) module = await self.breaker();
       answering = id;
@@ -20,7 +20,8 @@ function breakerMain() {
       else if (kind === 'begin') result = module.beginPlayfair(input, seed, (candidate) => self.postMessage({ id: answering, improved: candidate }));
       else if (kind === 'restart') result = module.restartPlayfair(input, seed, r);
       else if (kind === 'weigh') result = module.weighPlayfair(r, outcome.key, outcome.score, top);
-      else result = module.breakCipher(name, input, top, key || '', Boolean(withKey));
+      else if (kind === 'any') result = module.breakAny(input, seed);
+      else result = module.breakCipher(name, input, top, key || '', Boolean(withKey), foundKey || '');
       self.postMessage({ id, result });
     } catch (error) {
       self.postMessage({ id, error: String((error && error.message) || error) });
@@ -117,14 +118,39 @@ async function searchPlayfair({ input, seed, top }, onProgress, onImproved) {
   });
 }
 
-// Asks codebreaker: { kind: 'cipher', name, input, top, key, withKey, seed }
-// or { kind: 'exchange', numbers: [p, g, A, B] as digit strings }.
+// Asks codebreaker: { kind: 'cipher', name, input, top, key, withKey, seed },
+// { kind: 'any', input, seed } or { kind: 'exchange', numbers: [p, g, A, B]
+// as digit strings }. A known Playfair key is weighed against the square
+// the search finds, as codebreaker --key weighs it.
 window.breakWith = async (request, onProgress = () => {}, onImproved = () => {}) => {
   await loadBreaker();
   if (!breaking.workers.length) startBreaker();
   if (request.name === 'playfair' && !request.withKey) return searchPlayfair(request, onProgress, onImproved);
+  if (request.name === 'playfair') {
+    const searched = await searchPlayfair({ input: request.input, seed: 1, top: 0 }, onProgress, onImproved);
+    return askBreaker(breaking.workers[0], { ...request, foundKey: searched.error ? '' : searched.key });
+  }
   return askBreaker(breaking.workers[0], request);
 };
+
+// ---------------------------------------------------------------------------
+// The parts of an answer that every panel shows alike: the best keys, the
+// verdict, and the final lines as the console prints them.
+
+function candidatesTable(rows, caption) {
+  const ranked = rows.some((row) => row.ranked !== null && row.ranked !== undefined);
+  const head = ['key', 'score', ...(ranked ? ['ranked'] : []), 'start of the text'];
+  const body = rows.map((row) => [row.key, row.score.toFixed(2), ...(ranked ? [row.ranked.toFixed(2)] : []), textOf(row.text)]);
+  return scrollRegion('The best keys, scrolls sideways', table([head.map((t) => element('th', { scope: 'col', text: t })), ...body], caption, 'candidates'));
+}
+
+function verdictParagraph(result) {
+  return element('p', { class: result.solved ? 'verdict' : 'verdict unsure', text: result.solved ? 'verdict: solved' : `verdict: unsure (${result.reason})` });
+}
+
+function finalLines(result) {
+  return element('pre', { class: 'final', text: `${result.keyLines}plain text: ${textOf(result.plain)}` });
+}
 
 // ---------------------------------------------------------------------------
 // Charts: columns for a few values, a line for many. Sizes go through the
@@ -481,16 +507,13 @@ function breakPanel(section) {
       return;
     }
     if (result.rows.length) {
-      const rows = [[element('th', { scope: 'col', text: 'key' }), element('th', { scope: 'col', text: 'score' }), element('th', { scope: 'col', text: 'start of the text' })],
-        ...result.rows.map((row) => [row.key, row.score.toFixed(2), textOf(row.text)])];
-      answer.append(scrollRegion('The best keys, scrolls sideways', table(rows, name === 'vigenere' ? 'The best keys, best first (each key letter past the first costs a little score)' : 'The best keys, best first', 'candidates')));
+      answer.append(candidatesTable(result.rows, name === 'vigenere' ? 'The best keys, in the order of "ranked": the score less a little for each key letter past the first' : 'The best keys, best first'));
     }
-    answer.append(element('p', { class: result.solved ? 'verdict' : 'verdict unsure', text: result.solved ? 'verdict: solved' : `verdict: unsure (${result.reason})` }),
-      element('pre', { class: 'final', text: `key: ${result.key}\nplain text: ${textOf(result.plain)}` }));
+    answer.append(verdictParagraph(result), finalLines(result));
     if (name === 'playfair') {
       const times = result.found === 1 ? 'once' : result.found === 2 ? 'twice' : `${result.found} times`;
       answer.append(element('p', { text: `Seed ${seed}: ${result.restarts} restarts ran, and the best square turned up ${times}.` }));
-      drawing.querySelector('.improving').replaceChildren(element('p', { text: 'The square found:' }), squareTable(result.key));
+      drawing.querySelector('.improving').replaceChildren(element('p', { text: 'The square found:' }), squareTable(result.square || result.key));
       searchOn.hidden = result.solved;
     } else {
       drawing.append(...BREAK_DRAW[name](result));

@@ -237,6 +237,7 @@ async function testIn(browserName) {
     await resultsBelongToTheirInput(page, you);
     await focusNeverLost(page, you);
     await decryptWithAKey(page, you, browserName);
+    await breakAnyCipherText(page, you);
     await freshPage(page);
     await you.tab('vigenere');
     await page.$eval('#vigenere-letter', (e) => {
@@ -581,7 +582,9 @@ const PROSE = 'the harbour was quiet before dawn and the fishermen walked down t
 function nativeBreak(args, input) {
   const run = spawnSync(path.join(binDir, 'codebreaker'), args, { input });
   const lines = run.stdout.toString('latin1').split('\n');
-  return { status: run.status, final: lines.slice(-3, -1).join('\n'), verdict: lines.at(-4) };
+  // The verdict, then the key (and a Playfair square) and the plain text.
+  const at = lines.findIndex((line) => line.startsWith('verdict: '));
+  return { status: run.status, final: lines.slice(at + 1, -1).join('\n'), verdict: lines[at], lines };
 }
 const BREAK_ENDED = /^(Solved|Unsure|Done|codebreaker|Stopped)/;
 
@@ -853,6 +856,22 @@ async function focusNeverLost(page, you) {
   await page.waitForFunction(() => /Solved|Unsure|refused/.test(document.querySelector('#panel-caesar .break .status').textContent));
   const after = await page.evaluate(() => document.activeElement.textContent);
   check('break: focus comes back to Break it when the search ends', after === 'Break it', after);
+}
+
+// A pasted cipher text of unknown origin: the page names the cipher and
+// breaks it as codebreaker any does, and a change during the search stops it.
+async function breakAnyCipherText(page, you) {
+  await freshPage(page);
+  const cipher = 'TERNCHMICOODNEEEINISCSITETMESH';
+  await you.type('any-text', cipher);
+  await page.click('#any-start');
+  await page.waitForFunction((ended) => new RegExp(ended).test(document.querySelector('.any .status').textContent), {}, BREAK_ENDED.source);
+  const seen = await page.evaluate(() => [...document.querySelectorAll('.any .final, .any .verdict')].map((e) => e.textContent).join('\n'));
+  const native = nativeBreak(['any'], Buffer.from(cipher));
+  const expected = native.lines.slice(native.lines.findIndex((l) => l.startsWith('cipher: ')), -1).join('\n');
+  check('break any: the page names the cipher and breaks it as codebreaker any does', seen === expected, `${seen} vs ${expected}`);
+  const evidence = await page.$eval('.any .evidence', (e) => e.textContent);
+  check('break any: the evidence is codebreaker any\'s', native.lines.join('\n').startsWith(evidence), evidence);
 }
 
 // Each cipher tab decrypts its cipher text with a known key, as codebreaker
