@@ -68,8 +68,7 @@ Evidence evidence_of(std::string_view cipher) {
     std::vector<std::array<double, 26>> columns(length);
     for (std::size_t k = 0; k < letters.size(); ++k) columns[k % length][letters[k]] += 1;
     double sum = 0;
-    for (const auto &column : columns)
-      sum += coincidence(column, std::accumulate(column.begin(), column.end(), 0.0));
+    for (const auto &column : columns) sum += coincidence(column, std::accumulate(column.begin(), column.end(), 0.0));
     if (sum / static_cast<double>(length) > e.period_coincidence + 1e-12) {
       e.period_coincidence = sum / static_cast<double>(length);
       e.period = length;
@@ -98,9 +97,10 @@ double chance_of_playfair_marks(const Evidence &e, std::string_view cipher_name)
 Verdict another_cipher(std::string_view cipher, std::string_view cipher_name, const Evidence &e,
                        const Candidate &best) {
   if (e.letters >= 20 && e.playfair_marks() && chance_of_playfair_marks(e, cipher_name) < marks_unlikely)
-    return {false, "the text has a Playfair text's marks (an even count of letters, no j, no pair of one letter "
-                   "twice), which a " +
-                       std::string(cipher_name) + " text this long shows less than one time in 20"};
+    return {false,
+            "the text has a Playfair text's marks (an even count of letters, no j, no pair of one letter "
+            "twice), which a " +
+                std::string(cipher_name) + " text this long shows less than one time in 20"};
   if (cipher_name == "railfence") {
     if (e.counts_gap < margin_needed) return {};
     return {false, "its letters are not English's in kind, which a rail fence keeps: shifted by " +
@@ -139,19 +139,18 @@ std::string evidence_lines(const attack::Evidence &e) {
                     (others == 0 ? ", nothing else" : ", and " + std::to_string(others) + " other bytes") +
                     (e.upper ? ", all upper case" : "") + "\n";
   out += std::string("playfair's marks: ") +
-         (e.playfair_marks() ? "yes (an even count, no j, no pair of one letter twice)"
-                             : e.has_j                  ? "no (a j)"
-                             : e.letters % 2 != 0       ? "no (an odd count)"
-                                                        : "no (" + std::to_string(e.doubled_pairs) +
-                                                              (e.doubled_pairs == 1 ? " pair" : " pairs") +
-                                                              " of one letter twice)") +
+         (e.playfair_marks()   ? "yes (an even count, no j, no pair of one letter twice)"
+          : e.has_j            ? "no (a j)"
+          : e.letters % 2 != 0 ? "no (an odd count)"
+                               : "no (" + std::to_string(e.doubled_pairs) +
+                                     (e.doubled_pairs == 1 ? " pair" : " pairs") + " of one letter twice)") +
          "\n";
   out += "coincidence: " + fixed3(e.coincidence) + " (English about 0.066, letters at random 0.038)\n";
   out += "letter counts: " +
-         (e.coincidence < flat_below            ? std::string("flatter than English's, as a key of several letters leaves them")
-          : e.counts_gap < margin_needed ? std::string("English's as they stand, as a transposition keeps them")
-                                                 : "English's shifted by " + std::to_string(e.shift) +
-                                                       ", as by caesar; not as they stand") +
+         (e.coincidence < flat_below ? std::string("flatter than English's, as a key of several letters leaves them")
+          : e.counts_gap < margin_needed
+              ? std::string("English's as they stand, as a transposition keeps them")
+              : "English's shifted by " + std::to_string(e.shift) + ", as by caesar; not as they stand") +
          "\n";
   if (e.period > 1)
     out += "periodicity: columns of " + std::to_string(e.period) + " letters read most alike (coincidence " +
@@ -201,8 +200,9 @@ Identified identify(std::string_view cipher, const PlayfairSearch &search) {
       if (sure != nullptr)
         s.why_not = "not tried: the " + sure->cipher + " answer is sure";
       else if (name == "playfair" && !e.playfair_marks())
-        s.why_not = e.has_j ? "it holds a j" : e.letters % 2 != 0 ? "its letters are odd in number"
-                                                                   : "it pairs a letter with itself";
+        s.why_not = e.has_j              ? "it holds a j"
+                    : e.letters % 2 != 0 ? "its letters are odd in number"
+                                         : "it pairs a letter with itself";
       else if (name == "caesar")
         s.answer = caesar(cipher);
       else if (name == "railfence")

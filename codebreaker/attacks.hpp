@@ -46,7 +46,8 @@ struct Candidate {
 // says which of these failed, in plain words.
 struct Verdict {
   bool solved = true;
-  std::string reason;  // empty when solved
+  std::string reason;      // empty when solved
+  bool too_short = false;  // unsure because the text cannot fix a key of that kind
 };
 
 // What an attack found: the keys tried, best first, and how sure it is of
@@ -201,15 +202,15 @@ std::string drop_plain_fillers(std::string_view text);
 // tried.
 struct Evidence {
   std::size_t bytes = 0, letters = 0;
-  bool upper = false;              // every letter upper case
-  bool has_j = false;              // a Playfair square has none
-  std::size_t doubled_pairs = 0;   // pairs (letters 2k and 2k + 1) of one letter twice: Playfair makes one kind at most
-  double coincidence = 0;          // the chance that two letters drawn from the text are alike
-  int shift = 0;                   // the Caesar shift under which the letter counts read most as English's
-  double counts_gap = 0;           // how much better they read so than as they stand (log10 likelihood, summed):
-                                   // about 0 where the letters are English's moved about, as a transposition leaves them
-  std::size_t period = 1;          // the key length from 2 to 20 whose columns' coincidence is highest
-  double period_coincidence = 0;   // that coincidence
+  bool upper = false;             // every letter upper case
+  bool has_j = false;             // a Playfair square has none
+  std::size_t doubled_pairs = 0;  // pairs (letters 2k and 2k + 1) of one letter twice: Playfair makes one kind at most
+  double coincidence = 0;         // the chance that two letters drawn from the text are alike
+  int shift = 0;                  // the Caesar shift under which the letter counts read most as English's
+  double counts_gap = 0;          // how much better they read so than as they stand (log10 likelihood, summed):
+                                  // about 0 where the letters are English's moved about, as a transposition leaves them
+  std::size_t period = 1;         // the key length from 2 to 20 whose columns' coincidence is highest
+  double period_coincidence = 0;  // that coincidence
   // A Playfair text's marks: an even count of letters, no j, one kind of
   // pair of one letter twice at most.
   [[nodiscard]] bool playfair_marks() const;

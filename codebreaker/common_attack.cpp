@@ -57,8 +57,10 @@ double english_floor(std::size_t letters) {
 Verdict enough_letters(std::size_t letters, double key_bits, std::string_view what, double times) {
   const auto needed = static_cast<std::size_t>(std::ceil(times * key_bits / redundancy_bits));
   if (letters >= needed) return {};
-  return {false, letters_in_words(letters) + " cannot fix " + std::string(what) + "; about " + std::to_string(needed) +
-                     " are needed"};
+  return {false,
+          letters_in_words(letters) + " cannot fix " + std::string(what) + "; about " + std::to_string(needed) +
+              " are needed",
+          true};
 }
 
 Verdict reads_as_english(double score_per_quadgram, std::size_t letters) {
@@ -113,10 +115,12 @@ Verdict known_key_verdict(const Candidate &c, const Answer &searched) {
   // key that gives the same text is the same key written another way.
   if (searched.candidates.empty()) return {};
   const Candidate &best = searched.candidates.front();
-  if (best.text == c.text) return {};
   const double quadgrams = static_cast<double>(std::max<std::size_t>(letters, 4) - 3);
   const double best_score = english::score_per_quadgram(best.text);
-  if (best_score * quadgrams > c.score * quadgrams + 1e-9) return {false, "key " + best.key + " reads better"};
+  if (best.text != c.text && best_score * quadgrams > c.score * quadgrams + 1e-9)
+    return {false, "key " + best.key + " reads better"};
+  // A text too short to fix a key cannot say that this one is right.
+  if (searched.verdict.too_short) return searched.verdict;
   return {};
 }
 

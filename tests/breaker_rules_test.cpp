@@ -165,8 +165,7 @@ TEST(Findings, FillersAsTheProgramWouldKeepThem) {
       {"pdiuiulebmsusu", "theexeccall"},  // "the exec call"
       {"cfsupmvnmtbz", "helloworld"},     // "hello world": the x of "helxlo" goes
   };
-  for (const auto &[cipher, plain] : cases)
-    EXPECT_EQ(attack::playfair_key(cipher, "monarchy").text, plain) << cipher;
+  for (const auto &[cipher, plain] : cases) EXPECT_EQ(attack::playfair_key(cipher, "monarchy").text, plain) << cipher;
   EXPECT_EQ(attack::drop_plain_fillers("balxloon"), "balloon");
   EXPECT_EQ(attack::drop_plain_fillers("axbx"), "axb");  // not between equal letters; a last x goes
   EXPECT_EQ(attack::drop_plain_fillers("taxi"), "taxi");

@@ -336,9 +336,11 @@ TEST(Shown, EscapesWhatATerminalWouldObey) {
       {"Z\xc3\xbcrich \xe2\x82\xac \xf0\x9f\x98\x80", "Z\xc3\xbcrich \xe2\x82\xac \xf0\x9f\x98\x80"},
       {"\xc2\x9b"
        "2J",
-       R"(\xc2\x9b2J)"},                                      // C1 control CSI
-      {"\xc3", R"(\xc3)"},                                    // cut short
-      {"\xe2\x82" "A \xe2(\xa1", R"(\xe2\x82A \xe2(\xa1)"},       // three bytes begun, not ended
+       R"(\xc2\x9b2J)"},    // C1 control CSI
+      {"\xc3", R"(\xc3)"},  // cut short
+      {"\xe2\x82"
+       "A \xe2(\xa1",
+       R"(\xe2\x82A \xe2(\xa1)"},                             // three bytes begun, not ended
       {"\xc0\xaf \xed\xa0\x80", R"(\xc0\xaf \xed\xa0\x80)"},  // overlong; a surrogate
       {"\xf4\x90\x80\x80", R"(\xf4\x90\x80\x80)"},            // past U+10FFFF
   };
