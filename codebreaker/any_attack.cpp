@@ -113,7 +113,8 @@ Verdict another_cipher(std::string_view cipher, std::string_view cipher_name, co
   const Answer moved = railfence(cipher);
   const Candidate &fence = moved.candidates.front();
   const double quadgrams = static_cast<double>(std::min<std::size_t>(e.letters, 20'000) - 3);
-  if (fence.key == "1" || (fence.score - best.score) * quadgrams < margin_needed) return {};
+  // Any gain will do: the text unchanged is what a transposition gives too.
+  if (fence.key == "1" || (fence.score - best.score) * quadgrams <= 0) return {};
   return {false, "its letters read as English's, but the rail fence with " + fence.key +
                      " rails, which keeps them, reads better"};
 }

@@ -11,7 +11,7 @@
 
 function breakerMain() {
   let module = null, answering = 0;  // the message being answered
-  self.onmessage = async ({ data: { id, kind, name, input, top, key, withKey, foundKey, seed, numbers, r, outcome } }) => {
+  self.onmessage = async ({ data: { id, kind, name, input, top, key, withKey, foundKey, foundTooShort, seed, numbers, r, outcome } }) => {
     try {
       if (!module) module = await self.breaker();
       answering = id;
@@ -21,7 +21,7 @@ function breakerMain() {
       else if (kind === 'restart') result = module.restartPlayfair(input, seed, r);
       else if (kind === 'weigh') result = module.weighPlayfair(r, outcome.key, outcome.score, top);
       else if (kind === 'any') result = module.breakAny(input, seed);
-      else result = module.breakCipher(name, input, top, key || '', Boolean(withKey), foundKey || '');
+      else result = module.breakCipher(name, input, top, key || '', Boolean(withKey), foundKey || '', foundTooShort || '');
       self.postMessage({ id, result });
     } catch (error) {
       self.postMessage({ id, error: String((error && error.message) || error) });
@@ -128,7 +128,7 @@ window.breakWith = async (request, onProgress = () => {}, onImproved = () => {})
   if (request.name === 'playfair' && !request.withKey) return searchPlayfair(request, onProgress, onImproved);
   if (request.name === 'playfair') {
     const searched = await searchPlayfair({ input: request.input, seed: 1, top: 0 }, onProgress, onImproved);
-    return askBreaker(breaking.workers[0], { ...request, foundKey: searched.error ? '' : searched.key });
+    return askBreaker(breaking.workers[0], { ...request, foundKey: searched.error ? '' : searched.key, foundTooShort: !searched.error && searched.tooShort ? searched.reason : '' });
   }
   return askBreaker(breaking.workers[0], request);
 };
