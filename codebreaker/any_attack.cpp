@@ -90,7 +90,7 @@ double chance_of_playfair_marks(const Evidence &e, std::string_view cipher_name)
     no_j = 1 - share['j' - 'a'];
     doubled = english_coincidence;  // the letters' neighbours are far apart in the plain text
   }
-  const double n = static_cast<double>(e.letters);
+  const auto n = static_cast<double>(e.letters);
   return 0.5 * std::pow(no_j, n) * std::pow(1 - doubled, n / 2);
 }
 

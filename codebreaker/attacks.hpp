@@ -73,6 +73,11 @@ double english_floor(std::size_t letters);
 // A text reads as English when its score is above what English of that
 // many letters scores but rarely.
 Verdict reads_as_english(double score_per_quadgram, std::size_t letters);
+// A searched key's text must also read better than the best of the keys
+// tried reads on letters at random, which on a short text is more than
+// English's floor.
+double chance_floor(std::size_t letters);
+Verdict beats_chance(double score_per_quadgram, std::size_t letters);
 // The best key's text against the next one's: their scores summed over all
 // their quadgrams, so that the margin grows with the text.
 Verdict clear_margin(double best_sum, double next_sum, std::string_view next);
@@ -82,6 +87,8 @@ Verdict first_unsure(std::initializer_list<Verdict> parts);
 // The verdict on a text read with a known key: whether it reads as English,
 // and whether a key the search finds reads better (the search's answer).
 Verdict known_key_verdict(const Candidate &c, const Answer &searched);
+// The search's answer with a rival put first where it reads better.
+Answer with_rival(Answer searched, Candidate rival);
 
 // How a long search is getting on: steps so far and the best score yet
 // (NaN before there is one). Called now and then from the thread that
@@ -111,6 +118,9 @@ std::vector<int> kasiski_lengths(std::string_view cipher);
 // that a key which repeats a shorter one, or nearly, does not win over it.
 Answer vigenere(std::string_view cipher);
 Candidate vigenere_key(std::string_view cipher, std::string_view key);
+// Of the keys one letter off the key, the one that reads best: a known key
+// is checked against these as well as against the search's answer.
+Candidate vigenere_neighbour(std::string_view cipher, std::string_view key);
 
 // Rail fence: each number of rails from 2 up (at most 10,000), best first.
 Answer railfence(std::string_view cipher);

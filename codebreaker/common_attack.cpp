@@ -76,6 +76,27 @@ Verdict reads_as_english(double score_per_quadgram, std::size_t letters) {
   return {false, reason};
 }
 
+// The best of 26 Caesar shifts of letters at random reads as English now and
+// then on a short text, and so does a key searched for on a text of another
+// cipher: of 3,000 texts of 10 letters at random, one in seven scored above
+// the English floor under its best shift (clear of the next by the margin),
+// one in 300 above this, which grows past the floor from about 20 letters.
+double chance_floor(std::size_t letters) {
+  const double quadgrams = static_cast<double>(std::max<std::size_t>(letters, 4) - 3);
+  return -6.87 + 5.6 / std::sqrt(quadgrams);
+}
+
+Verdict beats_chance(double score_per_quadgram, std::size_t letters) {
+  const double floor = chance_floor(letters);
+  if (score_per_quadgram >= floor) return {};
+  char reason[200];
+  std::snprintf(reason, sizeof reason,
+                "%zu letters are too few to tell English from chance: a search reads letters at random above %.2f one "
+                "time in 300, and this text scores %.2f",
+                letters, floor, score_per_quadgram);
+  return {false, reason, true};
+}
+
 Verdict clear_margin(double best_sum, double next_sum, std::string_view next) {
   if (best_sum - next_sum >= margin_needed) return {};
   return {false, "the two best keys read almost alike (the next is key " + std::string(next) + ")"};
@@ -106,6 +127,13 @@ std::string key_lines(const Candidate &best, std::string_view cipher_name) {
   if (!best.square.empty()) return out + "square: " + best.square + "\n";
   return out + "square: " + best.key +
          " (from no key word: its rows and its columns may be turned round, as all 25 turns encipher alike)\n";
+}
+
+Answer with_rival(Answer searched, Candidate rival) {
+  if (searched.candidates.empty() ||
+      english::score_per_quadgram(rival.text) > english::score_per_quadgram(searched.candidates.front().text))
+    searched.candidates.insert(searched.candidates.begin(), std::move(rival));
+  return searched;
 }
 
 Verdict known_key_verdict(const Candidate &c, const Answer &searched) {

@@ -189,6 +189,26 @@ Candidate vigenere_key(std::string_view cipher, std::string_view key) {
   return {std::string(key), english::score_per_quadgram(text), std::move(text)};
 }
 
+Candidate vigenere_neighbour(std::string_view cipher, std::string_view key) {
+  const Candidate given = vigenere_key(cipher, key);
+  const std::vector<Letter> letters = letters_with_positions(cipher.substr(0, counted_bytes));
+  std::vector<int> shifts;
+  for (const char c : key) shifts.push_back(english::letter_index(static_cast<unsigned char>(c)));
+  std::vector<std::uint8_t> work;
+  double best = -1e300;
+  std::vector<int> best_shifts = shifts;
+  for (std::size_t c = 0; c < shifts.size(); ++c) {
+    const int kept = shifts[c];
+    for (int s = 0; s < 26; ++s) {
+      if (s == kept) continue;
+      shifts[c] = s;
+      if (const double score = score_with(letters, shifts, work); score > best) best = score, best_shifts = shifts;
+    }
+    shifts[c] = kept;
+  }
+  return vigenere_key(cipher, key_of(best_shifts));
+}
+
 namespace {
 
 // What each key letter beyond the first costs a key, in summed quadgram
@@ -294,7 +314,8 @@ Answer vigenere(std::string_view cipher) {
       {enough_letters(n, std::log2(26.0) * static_cast<double>(longest), what),
        another_cipher(cipher, "vigenere", evidence_of(cipher), answer.candidates[0]),
        reads_as_english(answer.candidates[0].score, sample.size()), letters_clear,
-       found.size() < 2 ? Verdict{} : clear_margin(best.earned(), found[1].earned(), key_of(found[1].shifts))});
+       found.size() < 2 ? Verdict{} : clear_margin(best.earned(), found[1].earned(), key_of(found[1].shifts)),
+       beats_chance(answer.candidates[0].score, sample.size())});
   return answer;
 }
 

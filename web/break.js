@@ -258,46 +258,31 @@ const BREAK_DRAW = {
 // ---------------------------------------------------------------------------
 // A panel.
 
-function breakPanel(section) {
-  const name = section.name;
-  const isExchange = name === 'dh_exchange';
-  const id = (what) => `${name}-break-${what}`;
-  const panel = element('section', { class: 'break', 'aria-labelledby': id('title') },
-    element('h3', { id: id('title'), text: 'Break it' }));
-  const status = element('p', { class: 'status', role: 'status' });
-  const error = element('div', { class: 'error', role: 'alert' });
-  const answer = element('div', { class: 'answer' });
-  const drawing = element('div', { class: 'break-pictures' });
-  const start = element('button', { type: 'button', text: 'Break it' });
-  const stop = element('button', { type: 'button', class: 'secondary', text: 'Stop' });
-  stop.hidden = true;
-
-  let inputs;
-  // What is wrong with a number of the exchange, beside its field.
-  const notes = {};
-  const fieldOfNumber = { PRIME: 'p', ROOT: 'g', PUBLIC_A: 'A', PUBLIC_B: 'B' };
-  const sayBeside = (field, programLine, sentence) => say({ message: notes[field], input: inputs[field] }, programLine, sentence);
-  if (isExchange) {
-    panel.append(element('p', { text: 'codebreaker finds a private number from the public numbers alone, and the secret from it. It splits the group by the prime factors of p − 1 (Pohlig-Hellman) and takes each factor by the cheaper method: a generic walk (baby-step giant-step or Pollard\'s rho, about the square root of the factor in steps), or the index calculus, which sieves for numbers near the square root of p made of small primes and solves for their logarithms. It takes primes below 2^128.' }));
-    inputs = {};
-    const row = element('div', { class: 'numbers' });
-    for (const [field, label] of [['p', 'Prime'], ['g', 'Primitive root'], ['A', 'A sends'], ['B', 'B sends']]) {
-      inputs[field] = element('input', { id: id(field), type: 'text', inputmode: 'numeric', spellcheck: 'false', autocomplete: 'off', 'aria-describedby': id(`${field}-error`) });
-      notes[field] = element('div', { id: id(`${field}-error`), class: 'error', role: 'alert' });
-      row.append(element('div', { class: 'field' }, element('label', { for: id(field), text: label }), inputs[field], notes[field]));
-    }
-    panel.append(row);
-  } else {
-    panel.append(element('p', { text: `codebreaker ranks the keys by how English each decryption reads and gives the best, as the program itself would decrypt it.` }));
-    inputs = { text: element('textarea', { id: id('text'), rows: '3', spellcheck: 'false' }) };
-    panel.append(element('div', { class: 'field' }, element('label', { for: id('text'), text: 'Cipher text (the last run\'s, or paste one)' }), inputs.text));
+// The four numbers of an exchange, each with its note.
+function exchangeFields(panel, id) {
+  panel.append(element('p', { text: 'codebreaker finds a private number from the public numbers alone, and the secret from it. It splits the group by the prime factors of p − 1 (Pohlig-Hellman) and takes each factor by the cheaper method: a generic walk (baby-step giant-step or Pollard\'s rho, about the square root of the factor in steps), or the index calculus, which sieves for numbers near the square root of p made of small primes and solves for their logarithms. It takes primes below 2^128.' }));
+  const inputs = {}, notes = {};
+  const row = element('div', { class: 'numbers' });
+  for (const [field, label] of [['p', 'Prime'], ['g', 'Primitive root'], ['A', 'A sends'], ['B', 'B sends']]) {
+    inputs[field] = element('input', { id: id(field), type: 'text', inputmode: 'numeric', spellcheck: 'false', autocomplete: 'off', 'aria-describedby': id(`${field}-error`) });
+    notes[field] = element('div', { id: id(`${field}-error`), class: 'error', role: 'alert' });
+    row.append(element('div', { class: 'field' }, element('label', { for: id(field), text: label }), inputs[field], notes[field]));
   }
-  const useLast = element('button', { type: 'button', class: 'secondary', text: 'Use the last run\'s' });
-  panel.append(element('div', { class: 'actions' }, start, stop, useLast), status, error, answer, drawing);
+  panel.append(row);
+  return { inputs, notes };
+}
 
-  // Decrypting the same cipher text with a known key, by the same C++ as
-  // codebreaker --key: its lines as the console prints them.
-  const decryption = isExchange ? null : {
+function cipherField(panel, id) {
+  panel.append(element('p', { text: 'codebreaker ranks the keys by how English each decryption reads and gives the best, as the program itself would decrypt it.' }));
+  const inputs = { text: element('textarea', { id: id('text'), rows: '3', spellcheck: 'false' }) };
+  panel.append(element('div', { class: 'field' }, element('label', { for: id('text'), text: 'Cipher text (the last run\'s, or paste one)' }), inputs.text));
+  return { inputs, notes: {} };
+}
+
+// Decrypting the same cipher text with a known key, by the same C++ as
+// codebreaker --key: its lines as the console prints them.
+function decryptionPart(panel, id, name, cipherBytes) {
+  const decryption = {
     key: element('input', { id: id('key'), type: 'text', spellcheck: 'false', autocomplete: 'off' }),
     button: element('button', { id: id('decrypt'), type: 'button', class: 'secondary', text: 'Decrypt with this key' }),
     out: element('div', { class: 'decrypted', 'aria-live': 'polite' }),
@@ -313,31 +298,108 @@ function breakPanel(section) {
     },
     edited: false,
   };
-  if (decryption) {
-    panel.append(element('h4', { text: 'Decrypt with a key' }),
-      element('div', { class: 'field' }, element('label', { for: id('key'), text: 'Key (the last run\'s, or any)' }), decryption.key),
-      element('div', { class: 'actions' }, decryption.button), decryption.out, decryption.picture);
-    decryption.key.addEventListener('input', () => {
-      decryption.edited = true;
-      decryption.clear();
-    });
-    decryption.button.addEventListener('click', async () => {
-      decryption.clear();
-      const mine = decryption.asked;
-      decryption.out.append(element('p', { class: 'status', text: 'Decrypting…' }));
-      const result = await window.breakWith({ kind: 'cipher', name, input: cipherBytes(), top: 0, key: decryption.key.value, withKey: true })
-        .catch((failure) => ({ error: failure.message }));
-      if (mine !== decryption.asked) return;
-      if (result.error) {
-        decryption.out.replaceChildren(element('p', { class: 'program-line error', text: result.error }));
-        return;
-      }
-      const verdict = result.solved ? 'solved' : `unsure (${result.reason})`;
-      decryption.out.replaceChildren(element('pre', { class: 'final',
-        text: `score: ${result.score.toFixed(2)}\nverdict: ${verdict}\nkey: ${result.key}\nplain text: ${textOf(result.plain)}` }));
-      DRAW[`${name}_backwards`](result.picture, decryption.picture, {});
-    });
+  panel.append(element('h4', { text: 'Decrypt with a key' }),
+    element('div', { class: 'field' }, element('label', { for: id('key'), text: 'Key (the last run\'s, or any)' }), decryption.key),
+    element('div', { class: 'actions' }, decryption.button), decryption.out, decryption.picture);
+  decryption.key.addEventListener('input', () => {
+    decryption.edited = true;
+    decryption.clear();
+  });
+  decryption.button.addEventListener('click', async () => {
+    decryption.clear();
+    const mine = decryption.asked;
+    decryption.out.append(element('p', { class: 'status', text: 'Decrypting…' }));
+    const result = await window.breakWith({ kind: 'cipher', name, input: cipherBytes(), top: 0, key: decryption.key.value, withKey: true })
+      .catch((failure) => ({ error: failure.message }));
+    if (mine !== decryption.asked) return;
+    if (result.error) {
+      decryption.out.replaceChildren(element('p', { class: 'program-line error', text: result.error }));
+      return;
+    }
+    const verdict = result.solved ? 'solved' : `unsure (${result.reason})`;
+    decryption.out.replaceChildren(element('pre', { class: 'final',
+      text: `score: ${result.score.toFixed(2)}\nverdict: ${verdict}\nkey: ${result.key}\nplain text: ${textOf(result.plain)}` }));
+    DRAW[`${name}_backwards`](result.picture, decryption.picture, {});
+  });
+  return decryption;
+}
+
+// The exchange's numbers as the attack takes them, or why not: a page
+// error beside the field.
+function exchangeNumbers(inputs) {
+  const fields = ['p', 'g', 'A', 'B'];
+  const numbers = fields.map((k) => inputs[k].value.trim());
+  const names = ['prime', 'root', 'number A sends', 'number B sends'];
+  const wrong = numbers.findIndex((n) => !/^[0-9]+$/.test(n));
+  if (wrong >= 0) throw Object.assign(new Error(`The ${names[wrong]} is not a whole number from 0 up.`), { page: true, field: fields[wrong] });
+  const long = numbers.findIndex((n) => n.replace(/^0+(?=.)/, '').length > 39);
+  if (long >= 0) throw Object.assign(new Error(`The ${names[long]} has more digits than this attack takes: at most 39 (primes below 2^128).`), { page: true, field: fields[long] });
+  return numbers;
+}
+
+// A long break says how long it has run, every half second, until it ends
+// or Stop ends it.
+async function breakExchangeOf(numbers, status, took) {
+  const ticking = setInterval(() => { status.textContent = `Breaking… ${took()}`; }, 500);
+  try {
+    return await window.breakWith({ kind: 'exchange', numbers });
+  } finally {
+    clearInterval(ticking);
   }
+}
+
+// A Playfair search as it runs: its best score over time, and its best
+// square as it improves.
+function playfairProgress(drawing, status, began) {
+  const progress = [];
+  const chart = element('div');
+  const best = element('div', { class: 'improving', 'aria-live': 'polite' });
+  drawing.append(chart, best);
+  const seconds = () => (performance.now() - began) / 1000;
+  return {
+    onProgress({ steps, best: score }) {
+      status.textContent = `Searching: ${steps.toLocaleString('en')} steps, best score ${score.toFixed(2)}, ${seconds().toFixed(1)} s`;
+      progress.push([Number(seconds().toFixed(2)), score]);
+      if (progress.length > 1) chart.replaceChildren(lineChart({ caption: 'The best score over time', points: progress, xName: 'seconds', yName: 'score' }));
+    },
+    onImproved(candidate) {
+      best.replaceChildren(element('p', { text: `Best so far (score ${candidate.score.toFixed(2)}):` }),
+        squareTable(candidate.key), element('p', { class: 'plain', text: textOf(candidate.text) }));
+    },
+  };
+}
+
+// A cipher's answer: the best keys, the verdict, the final lines.
+function cipherAnswer(name, result) {
+  const shown = [];
+  if (result.rows.length) {
+    shown.push(candidatesTable(result.rows, name === 'vigenere' ? 'The best keys, in the order of "ranked": the score less a little for each key letter past the first' : 'The best keys, best first'));
+  }
+  return [...shown, verdictParagraph(result), finalLines(result)];
+}
+
+function breakPanel(section) {
+  const name = section.name;
+  const isExchange = name === 'dh_exchange';
+  const id = (what) => `${name}-break-${what}`;
+  const panel = element('section', { class: 'break', 'aria-labelledby': id('title') },
+    element('h3', { id: id('title'), text: 'Break it' }));
+  const status = element('p', { class: 'status', role: 'status' });
+  const error = element('div', { class: 'error', role: 'alert' });
+  const answer = element('div', { class: 'answer' });
+  const drawing = element('div', { class: 'break-pictures' });
+  const start = element('button', { type: 'button', text: 'Break it' });
+  const stop = element('button', { type: 'button', class: 'secondary', text: 'Stop' });
+  stop.hidden = true;
+
+  // What is wrong with a number of the exchange, beside its field.
+  const { inputs, notes } = isExchange ? exchangeFields(panel, id) : cipherField(panel, id);
+  const fieldOfNumber = { PRIME: 'p', ROOT: 'g', PUBLIC_A: 'A', PUBLIC_B: 'B' };
+  const sayBeside = (field, programLine, sentence) => say({ message: notes[field], input: inputs[field] }, programLine, sentence);
+  const useLast = element('button', { type: 'button', class: 'secondary', text: 'Use the last run\'s' });
+  panel.append(element('div', { class: 'actions' }, start, stop, useLast), status, error, answer, drawing);
+
+  const decryption = isExchange ? null : decryptionPart(panel, id, name, () => cipherBytes());
 
   // The last run's cipher text (or numbers) fills the fields until the
   // learner types there.
@@ -434,34 +496,10 @@ function breakPanel(section) {
     try {
       let result;
       if (isExchange) {
-        const fields = ['p', 'g', 'A', 'B'];
-        const numbers = fields.map((k) => inputs[k].value.trim());
-        const names = ['prime', 'root', 'number A sends', 'number B sends'];
-        const wrong = numbers.findIndex((n) => !/^[0-9]+$/.test(n));
-        if (wrong >= 0) throw Object.assign(new Error(`The ${names[wrong]} is not a whole number from 0 up.`), { page: true, field: fields[wrong] });
-        const long = numbers.findIndex((n) => n.replace(/^0+(?=.)/, '').length > 39);
-        if (long >= 0) throw Object.assign(new Error(`The ${names[long]} has more digits than this attack takes: at most 39 (primes below 2^128).`), { page: true, field: fields[long] });
-        // A long break says how long it has run, every half second, until
-        // it ends or Stop ends it.
-        const ticking = setInterval(() => { status.textContent = `Breaking… ${took()}`; }, 500);
-        try {
-          result = await window.breakWith({ kind: 'exchange', numbers });
-        } finally {
-          clearInterval(ticking);
-        }
+        result = await breakExchangeOf(exchangeNumbers(inputs), status, took);
       } else if (name === 'playfair') {
-        const progress = [];
-        const chart = element('div');
-        const best = element('div', { class: 'improving', 'aria-live': 'polite' });
-        drawing.append(chart, best);
-        result = await window.breakWith({ kind: 'cipher', name, input: cipherBytes(), top: 5, seed },
-          ({ steps, best: score }) => {
-            status.textContent = `Searching: ${steps.toLocaleString('en')} steps, best score ${score.toFixed(2)}, ${took()}`;
-            progress.push([Number(((performance.now() - began) / 1000).toFixed(2)), score]);
-            if (progress.length > 1) chart.replaceChildren(lineChart({ caption: 'The best score over time', points: progress, xName: 'seconds', yName: 'score' }));
-          },
-          (candidate) => best.replaceChildren(element('p', { text: `Best so far (score ${candidate.score.toFixed(2)}):` }),
-            squareTable(candidate.key), element('p', { class: 'plain', text: textOf(candidate.text) })));
+        const watch = playfairProgress(drawing, status, began);
+        result = await window.breakWith({ kind: 'cipher', name, input: cipherBytes(), top: 5, seed }, watch.onProgress, watch.onImproved);
       } else {
         result = await window.breakWith({ kind: 'cipher', name, input: cipherBytes(), top: 5 });
       }
@@ -494,22 +532,15 @@ function breakPanel(section) {
   searchOn.addEventListener('click', () => breakIt(seed + 1));
   stop.addEventListener('click', () => stopBreaking('the search was stopped'));
 
-  function showExchange(result) {
-    const bits = inputs.p.value.trim().length ? BigInt(inputs.p.value.trim()).toString(2).length : 0;
-    const shown = exchangeAnswer(result, bits);
-    answer.append(...shown.answer);
-    drawing.append(...shown.drawing);
-  }
-
   function showAnswer(result) {
     if (isExchange) {
-      showExchange(result);
+      const bits = inputs.p.value.trim().length ? BigInt(inputs.p.value.trim()).toString(2).length : 0;
+      const shown = exchangeAnswer(result, bits);
+      answer.append(...shown.answer);
+      drawing.append(...shown.drawing);
       return;
     }
-    if (result.rows.length) {
-      answer.append(candidatesTable(result.rows, name === 'vigenere' ? 'The best keys, in the order of "ranked": the score less a little for each key letter past the first' : 'The best keys, best first'));
-    }
-    answer.append(verdictParagraph(result), finalLines(result));
+    answer.append(...cipherAnswer(name, result));
     if (name === 'playfair') {
       const times = result.found === 1 ? 'once' : result.found === 2 ? 'twice' : `${result.found} times`;
       answer.append(element('p', { text: `Seed ${seed}: ${result.restarts} restarts ran, and the best square turned up ${times}.` }));

@@ -202,6 +202,142 @@ function say(field, programLine, sentence) {
   if (programLine || sentence) field.input.setAttribute('aria-invalid', 'true');
 }
 
+// A file from disk in place of the fields, used byte for byte.
+function fileField(section) {
+  const { name, config } = section;
+  const fileInput = element('input', { id: `${name}-file`, type: 'file' });
+  const fileWrap = element('div', { class: 'field' },
+    element('label', { for: `${name}-file`, text: 'Or an input.txt from disk, used byte for byte' }), fileInput);
+  const fileMessage = element('div', { class: 'error', id: `${name}-file-error`, role: 'alert' });
+  fileInput.setAttribute('aria-describedby', `${name}-file-error`);
+  const clear = element('button', { type: 'button', class: 'secondary', text: 'Use the fields again' });
+  clear.hidden = true;
+  fileWrap.append(clear, fileMessage);
+  const choose = (file) => {
+    section.chosenFile = file || null;
+    clear.hidden = !file;
+    for (const field of config.fields) section.fields[field.id].input.disabled = Boolean(file);
+  };
+  fileInput.addEventListener('change', () => {
+    choose(fileInput.files[0]);
+    section.run();
+  });
+  clear.addEventListener('click', () => {
+    fileInput.value = '';
+    choose(null);
+    section.run();
+  });
+  section.fields.file = { wrap: fileWrap, input: fileInput, message: fileMessage, spec: { kind: 'file' } };
+  return fileWrap;
+}
+
+// One run of the program on the section's input: the fields checked
+// first, then the output, each error line beside its field, and the
+// picture. A run overtaken by a newer one or by a change leaves nothing.
+async function runSection(section, ui) {
+  const { name, config, fileDriven } = section;
+  const { output, outputTitle, outputNote, picture, copy, copied, download, setStatus, noPicture, clearMessages } = ui;
+  const generation = ++section.generation;
+  const current = () => generation === section.generation;
+  clearMessages();
+  copied.textContent = '';
+
+  // The fields first: a value the program would misread is not sent.
+  let refused = 0;
+  if (!section.chosenFile) {
+    for (const field of config.fields) {
+      const problem = problemWith(field, section.fields[field.id].input.value);
+      if (problem) {
+        say(section.fields[field.id], '', problem);
+        refused += 1;
+      }
+    }
+  }
+  if (refused) {
+    setStatus(`Not run: ${refused === 1 ? 'a field needs' : `${refused} fields need`} another value (see beside ${refused === 1 ? 'it' : 'them'}).`, 'failed');
+    outputTitle.textContent = fileDriven ? 'output.txt' : 'Console';
+    outputNote.textContent = 'Nothing ran.';
+    output.replaceChildren();
+    output.classList.remove('stale');
+    copy.hidden = true;
+    download.disabled = true;
+    noPicture('No picture: nothing ran.');
+    return null;
+  }
+
+  setStatus('Running…', '');
+  const input = section.input();
+  const started = performance.now();
+  let result;
+  try {
+    result = await window.runProgram(name, input);
+  } catch (error) {
+    if (current()) {
+      setStatus(`The run could not finish: ${error.message}. Press Run to try again.`, 'failed');
+      noPicture('No picture: the run could not finish.');
+    }
+    return null;
+  }
+  if (!current()) return result;
+  const took = performance.now() - started;
+  const ok = result.status === 0;
+  section.lastOutput = result.outputTxt;
+  download.disabled = !result.outputTxt;
+  const shown = fileDriven ? result.outputTxt : result.stdout;
+  showText(shown || new Uint8Array(0), output);
+  output.classList.remove('stale');
+  setStatus(`Exit status ${result.status}` + (ok ? ' (success)' : ' (failed)') + ` · ${took.toFixed(0)} ms`, ok ? 'ok' : 'failed');
+
+  // Each line the program wrote on standard error, beside its field.
+  for (const line of decoder.decode(result.stderr).split('\n').filter(Boolean)) {
+    const fieldName = section.chosenFile ? 'file' : fieldFor(line, section);
+    const field = section.fields[fieldName];
+    const sentence = fieldName === 'file' ?
+      'Your input.txt is read as the program reads it: the first line is the text, the next word the key.' : field.spec.explain;
+    say(field, line, sentence);
+  }
+
+  const copyText = ok && config.copy && shown && afterLabel(shown, config.copy.follows);
+  const copyable = Boolean(copyText && copyText.length);
+  copy.hidden = !copyable;
+  section.copyText = copyable ? decoder.decode(copyText) : '';
+
+  if (!ok) {
+    outputTitle.textContent = `The run failed: ${fileDriven ? 'output.txt' : 'the console'} as the program left it`;
+    outputNote.textContent = fileDriven ?
+      (result.outputTxt ? 'The program writes output.txt even when it refuses a value: ' : 'The program wrote no output.txt.') :
+      'What the program printed before it stopped.';
+    noPicture('No picture: the run failed (see the message beside the field).');
+    if (fileDriven && result.outputTxt && config.failedNote) {
+      const p = await window.pictureOf(name, 'last run').catch(() => null);
+      if (current() && p) outputNote.textContent += config.failedNote(p);
+    }
+    return result;
+  }
+  outputTitle.textContent = fileDriven ? 'output.txt' : 'Console';
+  outputNote.textContent = config.outputNote || '';
+
+  // The picture, which for a large input takes a moment.
+  picture.setAttribute('aria-busy', 'true');
+  noPicture('Drawing…');
+  try {
+    const drawn = await window.pictureOf(name, fileDriven ? 'last run' : input.stdin);
+    if (!current()) return result;
+    const into = element('div');
+    const ready = DRAW[name](drawn, into, section.state, input.inputTxt || input.stdin);
+    await ready;
+    if (current()) {
+      picture.replaceChildren(...into.childNodes);
+      for (const then of section.afterRun) then({ cipher: copyText, picture: drawn });
+    }
+  } catch (error) {
+    if (current()) noPicture(`No picture: ${error.message}`);
+  } finally {
+    if (current()) picture.removeAttribute('aria-busy');
+  }
+  return result;
+}
+
 function makeSection(name, onChange) {
   const config = SECTIONS[name];
   const fileDriven = !config.stdin;
@@ -214,32 +350,7 @@ function makeSection(name, onChange) {
     section.fields[field.id].wrap.append(addressNote);
     form.append(section.fields[field.id].wrap);
   }
-  if (fileDriven) {
-    const fileInput = element('input', { id: `${name}-file`, type: 'file' });
-    const fileWrap = element('div', { class: 'field' },
-      element('label', { for: `${name}-file`, text: 'Or an input.txt from disk, used byte for byte' }), fileInput);
-    const fileMessage = element('div', { class: 'error', id: `${name}-file-error`, role: 'alert' });
-    fileInput.setAttribute('aria-describedby', `${name}-file-error`);
-    const clear = element('button', { type: 'button', class: 'secondary', text: 'Use the fields again' });
-    clear.hidden = true;
-    fileWrap.append(clear, fileMessage);
-    const choose = (file) => {
-      section.chosenFile = file || null;
-      clear.hidden = !file;
-      for (const field of config.fields) section.fields[field.id].input.disabled = Boolean(file);
-    };
-    fileInput.addEventListener('change', () => {
-      choose(fileInput.files[0]);
-      section.run();
-    });
-    clear.addEventListener('click', () => {
-      fileInput.value = '';
-      choose(null);
-      section.run();
-    });
-    section.fields.file = { wrap: fileWrap, input: fileInput, message: fileMessage, spec: { kind: 'file' } };
-    form.append(fileWrap);
-  }
+  if (fileDriven) form.append(fileField(section));
   if (name === 'dh_exchange') {
     const random = element('button', { type: 'button', class: 'secondary', text: 'Random private numbers' });
     random.addEventListener('click', () => {
@@ -297,107 +408,8 @@ function makeSection(name, onChange) {
   };
   const noPicture = (text) => picture.replaceChildren(element('p', { class: 'note', text }));
 
-  section.run = async () => {
-    const generation = ++section.generation;
-    const current = () => generation === section.generation;
-    clearMessages();
-    copied.textContent = '';
-
-    // The fields first: a value the program would misread is not sent.
-    let refused = 0;
-    if (!section.chosenFile) {
-      for (const field of config.fields) {
-        const problem = problemWith(field, section.fields[field.id].input.value);
-        if (problem) {
-          say(section.fields[field.id], '', problem);
-          refused += 1;
-        }
-      }
-    }
-    if (refused) {
-      setStatus(`Not run: ${refused === 1 ? 'a field needs' : `${refused} fields need`} another value (see beside ${refused === 1 ? 'it' : 'them'}).`, 'failed');
-      outputTitle.textContent = fileDriven ? 'output.txt' : 'Console';
-      outputNote.textContent = 'Nothing ran.';
-      output.replaceChildren();
-      output.classList.remove('stale');
-      copy.hidden = true;
-      download.disabled = true;
-      noPicture('No picture: nothing ran.');
-      return null;
-    }
-
-    setStatus('Running…', '');
-    const input = section.input();
-    const started = performance.now();
-    let result;
-    try {
-      result = await window.runProgram(name, input);
-    } catch (error) {
-      if (current()) {
-        setStatus(`The run could not finish: ${error.message}. Press Run to try again.`, 'failed');
-        noPicture('No picture: the run could not finish.');
-      }
-      return null;
-    }
-    if (!current()) return result;
-    const took = performance.now() - started;
-    const ok = result.status === 0;
-    section.lastOutput = result.outputTxt;
-    download.disabled = !result.outputTxt;
-    const shown = fileDriven ? result.outputTxt : result.stdout;
-    showText(shown || new Uint8Array(0), output);
-    output.classList.remove('stale');
-    setStatus(`Exit status ${result.status}` + (ok ? ' (success)' : ' (failed)') + ` · ${took.toFixed(0)} ms`, ok ? 'ok' : 'failed');
-
-    // Each line the program wrote on standard error, beside its field.
-    for (const line of decoder.decode(result.stderr).split('\n').filter(Boolean)) {
-      const fieldName = section.chosenFile ? 'file' : fieldFor(line, section);
-      const field = section.fields[fieldName];
-      const sentence = fieldName === 'file' ?
-        'Your input.txt is read as the program reads it: the first line is the text, the next word the key.' : field.spec.explain;
-      say(field, line, sentence);
-    }
-
-    const copyText = ok && config.copy && shown && afterLabel(shown, config.copy.follows);
-    const copyable = Boolean(copyText && copyText.length);
-    copy.hidden = !copyable;
-    section.copyText = copyable ? decoder.decode(copyText) : '';
-
-    if (!ok) {
-      outputTitle.textContent = `The run failed: ${fileDriven ? 'output.txt' : 'the console'} as the program left it`;
-      outputNote.textContent = fileDriven ?
-        (result.outputTxt ? 'The program writes output.txt even when it refuses a value: ' : 'The program wrote no output.txt.') :
-        'What the program printed before it stopped.';
-      noPicture('No picture: the run failed (see the message beside the field).');
-      if (fileDriven && result.outputTxt && config.failedNote) {
-        const p = await window.pictureOf(name, 'last run').catch(() => null);
-        if (current() && p) outputNote.textContent += config.failedNote(p);
-      }
-      return result;
-    }
-    outputTitle.textContent = fileDriven ? 'output.txt' : 'Console';
-    outputNote.textContent = config.outputNote || '';
-
-    // The picture, which for a large input takes a moment.
-    picture.setAttribute('aria-busy', 'true');
-    noPicture('Drawing…');
-    try {
-      const drawn = await window.pictureOf(name, fileDriven ? 'last run' : input.stdin);
-      if (!current()) return result;
-      const into = element('div');
-      const ready = DRAW[name](drawn, into, section.state, input.inputTxt || input.stdin);
-      await ready;
-      if (current()) {
-        picture.replaceChildren(...into.childNodes);
-        for (const then of section.afterRun) then({ cipher: copyText, picture: drawn });
-      }
-    } catch (error) {
-      if (current()) noPicture(`No picture: ${error.message}`);
-    } finally {
-      if (current()) picture.removeAttribute('aria-busy');
-    }
-    return result;
-  };
+  const ui = { output, outputTitle, outputNote, picture, copy, copied, download, setStatus, noPicture, clearMessages };
+  section.run = () => runSection(section, ui);
 
   form.addEventListener('submit', (event) => {
     event.preventDefault();
