@@ -114,9 +114,15 @@ Verdict another_cipher(std::string_view cipher, std::string_view cipher_name, co
   const Candidate &fence = moved.candidates.front();
   const double quadgrams = static_cast<double>(std::min<std::size_t>(e.letters, 20'000) - 3);
   // Any gain will do: the text unchanged is what a transposition gives too.
-  if (fence.key == "1" || (fence.score - best.score) * quadgrams <= 0) return {};
-  return {false, "its letters read as English's, but the rail fence with " + fence.key +
-                     " rails, which keeps them, reads better"};
+  if (fence.key != "1" && (fence.score - best.score) * quadgrams > 0)
+    return {false, "its letters read as English's, but the rail fence with " + fence.key +
+                       " rails, which keeps them, reads better"};
+  if (best.score < chance_floor(std::min<std::size_t>(e.letters, 20'000), true))
+    return {false,
+            "its letters read as English's as they stand, but no better than English's letters moved about as a rail "
+            "fence moves them read by chance at this length",
+            true};
+  return {};
 }
 
 namespace {

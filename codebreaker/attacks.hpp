@@ -76,8 +76,10 @@ Verdict reads_as_english(double score_per_quadgram, std::size_t letters);
 // A searched key's text must also read better than the best of the keys
 // tried reads on letters at random, which on a short text is more than
 // English's floor.
-double chance_floor(std::size_t letters);
-Verdict beats_chance(double score_per_quadgram, std::size_t letters);
+// A rail fence's keys move English's letters about, which read better than
+// letters at random (`transposition`).
+double chance_floor(std::size_t letters, bool transposition = false);
+Verdict beats_chance(double score_per_quadgram, std::size_t letters, bool transposition = false);
 // The best key's text against the next one's: their scores summed over all
 // their quadgrams, so that the margin grows with the text.
 Verdict clear_margin(double best_sum, double next_sum, std::string_view next);
@@ -86,7 +88,7 @@ Verdict clear_letters(double best_sum, double next_sum, std::string_view next);
 Verdict first_unsure(std::initializer_list<Verdict> parts);
 // The verdict on a text read with a known key: whether it reads as English,
 // and whether a key the search finds reads better (the search's answer).
-Verdict known_key_verdict(const Candidate &c, const Answer &searched);
+Verdict known_key_verdict(const Candidate &c, const Answer &searched, std::string_view cipher_name);
 // The search's answer with a rival put first where it reads better.
 Answer with_rival(Answer searched, Candidate rival);
 

@@ -81,19 +81,24 @@ Verdict reads_as_english(double score_per_quadgram, std::size_t letters) {
 // cipher: of 3,000 texts of 10 letters at random, one in seven scored above
 // the English floor under its best shift (clear of the next by the margin),
 // one in 300 above this, which grows past the floor from about 20 letters.
-double chance_floor(std::size_t letters) {
+// English's letters moved about, as a rail fence moves them, read better
+// than letters at random: of 4,000 such texts of 10 letters, one in 300
+// scored above -3.61 (of 40 letters, above -5.42), the transposition's floor.
+double chance_floor(std::size_t letters, bool transposition) {
   const double quadgrams = static_cast<double>(std::max<std::size_t>(letters, 4) - 3);
-  return -6.87 + 5.6 / std::sqrt(quadgrams);
+  return transposition ? -6.80 + 8.45 / std::sqrt(quadgrams) : -6.87 + 5.6 / std::sqrt(quadgrams);
 }
 
-Verdict beats_chance(double score_per_quadgram, std::size_t letters) {
-  const double floor = chance_floor(letters);
+Verdict beats_chance(double score_per_quadgram, std::size_t letters, bool transposition) {
+  const double floor = chance_floor(letters, transposition);
   if (score_per_quadgram >= floor) return {};
-  char reason[200];
+  char reason[240];
   std::snprintf(reason, sizeof reason,
-                "%zu letters are too few to tell English from chance: a search reads letters at random above %.2f one "
-                "time in 300, and this text scores %.2f",
-                letters, floor, score_per_quadgram);
+                "%zu letters are too few to tell English from chance: %s reads above %.2f one time in 300, and this "
+                "text scores %.2f",
+                letters,
+                transposition ? "English moved about as a rail fence moves it" : "a search on letters at random", floor,
+                score_per_quadgram);
   return {false, reason, true};
 }
 
@@ -136,9 +141,11 @@ Answer with_rival(Answer searched, Candidate rival) {
   return searched;
 }
 
-Verdict known_key_verdict(const Candidate &c, const Answer &searched) {
+Verdict known_key_verdict(const Candidate &c, const Answer &searched, std::string_view cipher_name) {
   const std::size_t letters = english::count_letters(c.text);
   if (Verdict v = reads_as_english(c.score, letters); !v.solved) return v;
+  // A wrong guess may read as English by chance as a search's key may.
+  if (Verdict v = beats_chance(c.score, letters, cipher_name == "railfence"); !v.solved) return v;
   // The search's best, read whole as the key is, on the same letters: a
   // key that gives the same text is the same key written another way.
   if (searched.candidates.empty()) return {};

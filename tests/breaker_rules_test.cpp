@@ -58,7 +58,7 @@ Told tell(const Finding &f) {
   };
   if (f.key) {
     const attack::Candidate c = attack::known_key(f.attack, f.cipher, *f.key);
-    return {attack::known_key_verdict(c, searched()), c.key, f.attack};
+    return {attack::known_key_verdict(c, searched(), f.attack), c.key, f.attack};
   }
   const attack::Answer answer = searched();
   return {answer.verdict, answer.candidates.front().key, f.attack};
@@ -243,7 +243,7 @@ TEST(Findings, TheKnownKeyVerdictCountsLetters) {
   std::string text;
   for (int k = 0; k < 25; ++k) text += "e   ";
   const attack::Candidate c{"k", -5.55, text};
-  EXPECT_TRUE(attack::known_key_verdict(c, {}).solved);  // 25 letters: the floor is -5.60
+  EXPECT_TRUE(attack::known_key_verdict(c, {}, "caesar").solved);  // 25 letters: the floor is -5.60
 }
 
 }  // namespace

@@ -87,8 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
         // On 10 letters the best of many keys reads letters at random as
         // English now and then: a search's answer must beat that.
         VerdictCase{"ChanceOnTenLetters", attack::beats_chance(-5.0, 10), false,
-                    "10 letters are too few to tell English from chance: a search reads letters at random above -4.75 "
-                    "one time in 300, and this text scores -5.00"},
+                    "10 letters are too few to tell English from chance: a search on letters at random reads above "
+                    "-4.75 one time in 300, and this text scores -5.00"},
         VerdictCase{"BeatsChance", attack::beats_chance(-4.7, 10), true, ""},
         VerdictCase{"ChanceBelowTheFloorOnALongText", attack::beats_chance(-5.5, 100), true, ""},
         VerdictCase{"FirstUnsureDecides", attack::first_unsure({{}, {false, "first"}, {false, "second"}}), false,
