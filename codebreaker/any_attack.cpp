@@ -77,26 +77,41 @@ Evidence evidence_of(std::string_view cipher) {
   return e;
 }
 
-double chance_of_playfair_marks(const Evidence &e, std::string_view cipher_name) {
+double chance_of_playfair_marks(const Evidence &e, std::string_view cipher_name, std::string_view key) {
   const auto &share = english::letter_shares();
-  double no_j = 0, doubled = 0;
-  if (cipher_name == "caesar") {  // the plain letter that becomes j
-    no_j = 1 - share[static_cast<std::size_t>(('j' - 'a' + 26 - e.shift) % 26)];
-    doubled = english_doubled;
-  } else if (cipher_name == "vigenere") {
-    no_j = 25.0 / 26;
-    doubled = 1.0 / 26;
-  } else {
-    no_j = 1 - share['j' - 'a'];
-    doubled = english_coincidence;  // the letters' neighbours are far apart in the plain text
+  const double n = static_cast<double>(e.letters);
+  if (cipher_name == "railfence") {  // English's letters, their neighbours far apart in the plain text
+    return 0.5 * std::pow(1 - share['j' - 'a'], n) * std::pow(1 - english_coincidence, n / 2);
   }
-  const auto n = static_cast<double>(e.letters);
-  return 0.5 * std::pow(no_j, n) * std::pow(1 - doubled, n / 2);
+  // English's letters, each shifted by its key letter (caesar's one shift,
+  // vigenere's in turn): the plain letter that becomes j, and the chance
+  // that two neighbours shifted by s and t come out alike.
+  std::vector<std::size_t> shifts;
+  if (cipher_name == "caesar")
+    shifts.push_back(static_cast<std::size_t>(e.shift));
+  else
+    for (const char c : key) shifts.push_back(static_cast<std::size_t>(std::max(0, english::letter_index(c))));
+  if (shifts.empty()) shifts.push_back(0);
+  const std::size_t length = shifts.size();
+  double log_chance = std::log(0.5);
+  for (std::size_t k = 0; k < e.letters && k < 1'000'000; ++k) {
+    log_chance += std::log(1 - share[('j' - 'a' + 26 - shifts[k % length]) % 26]);
+    if (k % 2 == 1) {
+      const std::size_t s = shifts[(k - 1) % length], t = shifts[k % length];
+      double alike = english_doubled;
+      if (s != t) {
+        alike = 0;
+        for (std::size_t x = 0; x < 26; ++x) alike += share[x] * share[(x + 26 + s - t) % 26];
+      }
+      log_chance += std::log(1 - alike);
+    }
+  }
+  return std::exp(log_chance);
 }
 
 Verdict another_cipher(std::string_view cipher, std::string_view cipher_name, const Evidence &e,
                        const Candidate &best) {
-  if (e.letters >= 20 && e.playfair_marks() && chance_of_playfair_marks(e, cipher_name) < marks_unlikely)
+  if (e.letters >= 20 && e.playfair_marks() && chance_of_playfair_marks(e, cipher_name, best.key) < marks_unlikely)
     return {false,
             "the text has a Playfair text's marks (an even count of letters, no j, no pair of one letter "
             "twice), which a " +

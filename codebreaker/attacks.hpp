@@ -232,9 +232,9 @@ Evidence evidence_of(std::string_view cipher);
 std::string evidence_lines(const Evidence &e);
 // The chance that a text of the named cipher (caesar, vigenere or
 // railfence) as long as this one shows Playfair's marks, from what its
-// letters are like: English's shifted (caesar, `shift`), about even
-// (vigenere), or English's as they stand (railfence).
-double chance_of_playfair_marks(const Evidence &e, std::string_view cipher_name);
+// letters are like: English's shifted by caesar's shift or by each letter
+// of a vigenere key in turn, or English's moved about (railfence).
+double chance_of_playfair_marks(const Evidence &e, std::string_view cipher_name, std::string_view key = {});
 // Unsure when the text reads as English letters of another cipher than the
 // one named: Playfair's marks where they are unlikely by chance, letters
 // that read as English without a shift (a transposition's) given to caesar

@@ -116,7 +116,7 @@ TEST(Findings, TheLettersTellTheKindOfCipher) {
   playfair::Square("monarchy").encrypt(p.text);
   const attack::Evidence marks = attack::evidence_of(p.text.view());
   EXPECT_TRUE(marks.playfair_marks());
-  EXPECT_LT(attack::chance_of_playfair_marks(marks, "vigenere"), 0.05);
+  EXPECT_LT(attack::chance_of_playfair_marks(marks, "vigenere", "lemon"), 0.05);
   const attack::Verdict given_to_vigenere = attack::vigenere(p.text.view()).verdict;
   EXPECT_FALSE(given_to_vigenere.solved);
   const attack::Verdict given_to_caesar = attack::caesar(p.text.view()).verdict;
