@@ -67,7 +67,8 @@ constexpr std::size_t pairs_below = 20;
 
 // The key changed a letter at a time while a change reads better, then, on
 // a short text, two neighbouring letters at a time; its score on the sample.
-double polish(const std::vector<Letter> &sample, std::vector<int> &shifts, std::vector<std::uint8_t> &work) {
+double polish(const std::vector<Letter> &sample, std::vector<int> &shifts, std::vector<std::uint8_t> &work,
+              bool pairs = true) {
   const std::size_t columns = shifts.size();
   double best = score_with(sample, shifts, work);
   const auto better = [&] {
@@ -86,7 +87,7 @@ double polish(const std::vector<Letter> &sample, std::vector<int> &shifts, std::
       }
       shifts[c] = kept;
     }
-    if (changed || columns < 2 || sample.size() >= pairs_below * columns) continue;
+    if (changed || !pairs || columns < 2 || sample.size() >= pairs_below * columns) continue;
     for (std::size_t c = 0; c < columns; ++c) {
       const std::size_t d = (c + 1) % columns;
       std::pair kept{shifts[c], shifts[d]};
@@ -120,6 +121,37 @@ double try_every_key(const std::vector<Letter> &sample, std::vector<int> &shifts
   }
   shifts = best_key;
   return best;
+}
+
+// On a short text a column's likeliest shift is often not its key letter,
+// and polishing one key stops where no change of one or two letters reads
+// better: keys made of each column's few likeliest shifts, chosen at random
+// (the same on every run), are each polished a letter at a time, and the
+// best of them then polished in full. On 60 letters of the GNU manuals with
+// keys of 3 to 12 letters, it found the key of 141 texts in 150, where one
+// start found 130 (forty starts found 143, in half as long again).
+constexpr int starts = 20;
+constexpr std::size_t likeliest_tried = 4;
+
+double polish_from_many(const std::vector<Letter> &sample, const std::vector<std::array<int, 26>> &likeliest,
+                        std::vector<int> &shifts, std::vector<std::uint8_t> &work) {
+  const std::size_t columns = shifts.size();
+  std::vector<int> best_shifts = shifts;
+  double best = polish(sample, best_shifts, work, false);
+  std::uint64_t state = columns;  // splitmix64, seeded by the key length
+  const auto next = [&state] {
+    std::uint64_t z = (state += 0x9E3779B97F4A7C15);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EB;
+    return z ^ (z >> 31);
+  };
+  std::vector<int> tried(columns);
+  for (int start = 0; start < starts; ++start) {
+    for (std::size_t c = 0; c < columns; ++c) tried[c] = likeliest[c][next() % likeliest_tried];
+    if (const double score = polish(sample, tried, work, false); score > best + 1e-9) best = score, best_shifts = tried;
+  }
+  shifts = best_shifts;
+  return polish(sample, shifts, work);
 }
 
 std::string key_of(const std::vector<int> &shifts) {
@@ -246,19 +278,23 @@ Answer vigenere(std::string_view cipher) {
     // the attack's longest loop on a long text).
     for (std::size_t j = 0, c = 0; j < places.size(); ++j, c = c + 1 == columns ? 0 : c + 1)
       if (places[j] < 26) counts[c][places[j]] += 1;
-    std::vector<int> shifts(columns);
+    // Each column's shifts, likeliest first.
+    std::vector<std::array<int, 26>> likeliest(columns);
     for (std::size_t c = 0; c < columns; ++c) {
-      double best = -1e300;
-      for (int s = 0; s < 26; ++s) {
-        double likelihood = 0;
-        for (std::size_t k = 0; k < 26; ++k)
-          likelihood += counts[c][k] * log_share[(k + 26 - static_cast<std::size_t>(s)) % 26];
-        if (likelihood > best) best = likelihood, shifts[c] = s;
-      }
+      std::array<double, 26> likelihood{};
+      for (std::size_t s = 0; s < 26; ++s)
+        for (std::size_t k = 0; k < 26; ++k) likelihood[s] += counts[c][k] * log_share[(k + 26 - s) % 26];
+      std::iota(likeliest[c].begin(), likeliest[c].end(), 0);
+      std::stable_sort(likeliest[c].begin(), likeliest[c].end(), [&](int a, int b) {
+        return likelihood[static_cast<std::size_t>(a)] > likelihood[static_cast<std::size_t>(b)];
+      });
     }
+    std::vector<int> shifts(columns);
+    for (std::size_t c = 0; c < columns; ++c) shifts[c] = likeliest[c][0];
     const double best = columns < tried_whole_below && sample.size() <= tried_whole_letters
                             ? try_every_key(sample, shifts, work)
-                            : polish(sample, shifts, work);
+                        : sample.size() < pairs_below * columns ? polish_from_many(sample, likeliest, shifts, work)
+                                                                : polish(sample, shifts, work);
     const std::string key = shortest_period(key_of(shifts));
     shifts.resize(key.size());
     if (std::none_of(found.begin(), found.end(), [&](const Fit &f) { return f.shifts == shifts; }))
