@@ -95,6 +95,10 @@ INSTANTIATE_TEST_SUITE_P(
         Finding{"RightKnownKey", "vigenere", quick_fox, "lemonade", true, "", "lemonade"},
         Finding{"KnownKeyOnTooFewLetters", "vigenere", "lxfopvefrnhr", "lemon", false, "key acd reads better", "lemon"},
         Finding{"VigenereGivenToAny", "any", quick_fox, std::nullopt, true, "", "lemonade", "vigenere"},
+        // 62 letters under aaaaaab: the key a reads six letters in seven
+        // right, and the key that fixes the seventh must earn six letters.
+        Finding{"VigenereNearTie", "vigenere", "theresoothingmikeagopddoseoganotheswomantpmakeambnapprediatehi",
+                std::nullopt, false, "the two best keys read almost alike (the next is key aaaaaab)", "a"},
         // "bcdefg" is "abcdef" shifted by one, which reads little better
         // than the text as it stands.
         Finding{"CaesarNearTie", "caesar", "bcdefg", std::nullopt, false,
@@ -133,6 +137,28 @@ TEST(Findings, AKeyLetterNoLetterFixesLeavesItUnsure) {
   const attack::Verdict v = attack::vigenere(cipher).verdict;
   EXPECT_TRUE(v.reason.starts_with("a key one letter off reads almost as well")) << v.reason;
 }
+
+// On 24 to 32 letters the columns hold 4 to 8 letters each: the key comes
+// from the many starts and the two-letter polish (each case here is lost
+// without one of them), not from each column's likeliest shift.
+struct ShortVigenere {
+  std::size_t from, letters;
+  const char *key;
+};
+
+class ShortVigenereKeys : public testing::TestWithParam<ShortVigenere> {};
+
+TEST_P(ShortVigenereKeys, AreFound) {
+  const ShortVigenere &c = GetParam();
+  std::string cipher = river.substr(c.from, c.letters);
+  vigenere::encrypt(cipher, c.key);
+  EXPECT_EQ(attack::vigenere(cipher).candidates.front().key, c.key);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ShortVigenereKeys,
+                         testing::Values(ShortVigenere{42, 24, "jerome"}, ShortVigenere{42, 24, "thames"},
+                                         ShortVigenere{49, 30, "boating"}, ShortVigenere{40, 32, "jerome"},
+                                         ShortVigenere{40, 32, "thames"}, ShortVigenere{120, 24, "boating"}));
 
 // The table is in the order it ranks by, and shows that figure.
 TEST(Findings, TheVigenereTableIsInItsOwnOrder) {
