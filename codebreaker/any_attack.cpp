@@ -203,6 +203,13 @@ constexpr std::size_t compared_letters = 2000;
 
 }  // namespace
 
+Verdict clear_cipher(const Suspect &first, const Suspect *next, std::size_t letters) {
+  const double quadgrams = static_cast<double>(std::max<std::size_t>(std::min(letters, compared_letters), 4) - 3);
+  if (next == nullptr || (first.ranked - next->ranked) * quadgrams >= margin_needed) return {};
+  return {false, "it reads almost as well as " + next->cipher + " with key " + next->answer->candidates.front().key +
+                     ": " + first.cipher + " or " + next->cipher};
+}
+
 Identified identify(std::string_view cipher, const PlayfairSearch &search) {
   Identified out;
   out.suspects.reserve(ciphers.size());  // `sure` points into it
@@ -259,12 +266,8 @@ Identified identify(std::string_view cipher, const PlayfairSearch &search) {
   if (!first.answer) throw Refused("no cipher's attack can rank this text: " + first.why_not);
   const auto next = std::find_if(out.suspects.begin() + 1, out.suspects.end(),
                                  [](const Suspect &t) { return t.answer && t.same_as.empty(); });
-  const double quadgrams = static_cast<double>(std::max<std::size_t>(std::min(e.letters, compared_letters), 4) - 3);
-  Verdict cipher_clear;
-  if (next != out.suspects.end() && (first.ranked - next->ranked) * quadgrams < margin_needed)
-    cipher_clear = {false, "it reads almost as well as " + next->cipher + " with key " +
-                               next->answer->candidates.front().key + ": " + first.cipher + " or " + next->cipher};
-  out.verdict = first_unsure({first.answer->verdict, cipher_clear});
+  out.verdict = first_unsure(
+      {first.answer->verdict, clear_cipher(first, next == out.suspects.end() ? nullptr : &*next, e.letters)});
   return out;
 }
 

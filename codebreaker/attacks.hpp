@@ -259,6 +259,9 @@ struct Identified {
   Verdict verdict;  // sure of the cipher and of its key
 };
 Identified identify(std::string_view cipher, const PlayfairSearch &search);
+// Sure of the first cipher only where it is ranked clear of the next by the
+// margin, over the quadgrams of that many letters.
+Verdict clear_cipher(const Suspect &first, const Suspect *next, std::size_t letters);
 
 // Diffie-Hellman: the private number x with root^x = public_a modulo the
 // prime (below 2^128), and the shared secret public_b^x.

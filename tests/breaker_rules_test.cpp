@@ -264,6 +264,44 @@ TEST_F(Weighing, GivesUpAfterFortyAndBlamesTheSearch) {
   EXPECT_TRUE(answer.verdict.reason.starts_with("no square read as English in 40 restarts")) << answer.verdict.reason;
 }
 
+// any names a cipher only where it is ranked clear of the next one.
+TEST(Findings, AnyNamesACipherClearOfTheNext) {
+  const auto suspect = [](const char *cipher, const char *key, double ranked) {
+    attack::Suspect s{cipher, attack::Answer{{{key, ranked, "text"}}, {}}, {}, ranked, ranked, {}};
+    return s;
+  };
+  const attack::Suspect caesar = suspect("caesar", "3", -5.0), vigenere = suspect("vigenere", "ab", -5.2);
+  // 100 letters: 97 quadgrams, so 0.2 a quadgram is 19.4, clear of 6.
+  EXPECT_TRUE(attack::clear_cipher(caesar, &vigenere, 100).solved);
+  // 30 letters: 27 quadgrams, 5.4 in all: almost alike.
+  EXPECT_EQ(attack::clear_cipher(caesar, &vigenere, 30).reason,
+            "it reads almost as well as vigenere with key ab: caesar or vigenere");
+  EXPECT_TRUE(attack::clear_cipher(caesar, nullptr, 30).solved);
+}
+
+// A search gives up only on squares a whole point a quadgram below
+// English's floor: one half a point to a point below keeps it going.
+TEST_F(Weighing, GoesOnWhileTheBestIsNearEnglish) {
+  const double floor = attack::english_floor(cipher_.size());
+  std::string near = std::string(right_.cells().data(), 25);
+  double score = 0;
+  for (std::size_t k = 0; k < 300; ++k) {  // swaps until it reads 0.5 to 1 below the floor
+    std::swap(near[(k * 7) % 25], near[(k * 11 + 3) % 25]);
+    score = attack::playfair_key(cipher_, near).score;
+    if (score < floor - 0.5 && score > floor - 1.0) break;
+  }
+  ASSERT_LT(score, floor - 0.5);
+  ASSERT_GT(score, floor - 1.0);
+  std::vector<std::pair<std::string, double>> outcomes{{near, -1000}};
+  std::string square = "qmzbrxlahfvcnsgdwpekotiuy";
+  for (int r = 1; r < 40; ++r) {
+    std::rotate(square.begin(), square.begin() + 1, square.end());
+    outcomes.emplace_back(square, -1500 - r);
+  }
+  weigh(200, outcomes);
+  EXPECT_FALSE(decided_);
+}
+
 // A text of the known key is judged by the letters it holds, not its bytes.
 TEST(Findings, TheKnownKeyVerdictCountsLetters) {
   std::string text;
