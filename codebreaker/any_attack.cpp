@@ -79,7 +79,7 @@ Evidence evidence_of(std::string_view cipher) {
 
 double chance_of_playfair_marks(const Evidence &e, std::string_view cipher_name, std::string_view key) {
   const auto &share = english::letter_shares();
-  const double n = static_cast<double>(e.letters);
+  const auto n = static_cast<double>(e.letters);
   if (cipher_name == "railfence") {  // English's letters, their neighbours far apart in the plain text
     return 0.5 * std::pow(1 - share['j' - 'a'], n) * std::pow(1 - english_coincidence, n / 2);
   }
