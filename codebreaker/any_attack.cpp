@@ -35,24 +35,36 @@ double log10_share(std::size_t k) { return std::log10(english::letter_shares()[k
 
 bool Evidence::playfair_marks() const { return letters % 2 == 0 && !has_j && doubled_pairs == 0; }
 
+// The periodicity is read on this many letters from the start, far more
+// than a key of 20 letters needs.
+constexpr std::size_t period_letters = 20'000;
+
 Evidence evidence_of(std::string_view cipher) {
   Evidence e;
   e.bytes = cipher.size();
-  std::array<double, 26> counts{};
+  std::array<std::uint64_t, 26> whole{};
   bool lower = false;
-  std::vector<std::uint8_t> letters;
-  letters.reserve(std::min<std::size_t>(cipher.size(), 1 << 20));
+  std::vector<std::uint8_t> letters;  // the first, for the periodicity
+  letters.reserve(std::min(cipher.size(), period_letters));
+  int previous = -1;  // the letter that opens the pair, when one is open
   for (const char c : cipher) {
     const int k = english::letter_index(static_cast<unsigned char>(c));
     if (k < 0) continue;
     lower = lower || (c >= 'a' && c <= 'z');
-    counts[static_cast<std::size_t>(k)] += 1;
-    if (letters.size() < letters.capacity()) letters.push_back(static_cast<std::uint8_t>(k));
+    ++whole[static_cast<std::size_t>(k)];
+    if (letters.size() < period_letters) letters.push_back(static_cast<std::uint8_t>(k));
+    if (previous < 0) {
+      previous = k;
+    } else {
+      e.doubled_pairs += previous == k ? 1 : 0;
+      previous = -1;
+    }
   }
-  e.letters = static_cast<std::size_t>(std::accumulate(counts.begin(), counts.end(), 0.0));
+  std::array<double, 26> counts{};
+  for (std::size_t k = 0; k < 26; ++k) counts[k] = static_cast<double>(whole[k]);
+  e.letters = static_cast<std::size_t>(std::accumulate(whole.begin(), whole.end(), std::uint64_t{0}));
   e.upper = e.letters > 0 && !lower;
-  e.has_j = counts['j' - 'a'] > 0;
-  for (std::size_t k = 0; k + 1 < letters.size(); k += 2) e.doubled_pairs += letters[k] == letters[k + 1] ? 1 : 0;
+  e.has_j = whole['j' - 'a'] > 0;
   const auto coincidence = [](const auto &column, double n) {
     double pairs = 0;
     for (const double c : column) pairs += c * (c - 1);

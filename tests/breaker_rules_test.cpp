@@ -125,6 +125,12 @@ TEST(Findings, TheLettersTellTheKindOfCipher) {
   EXPECT_FALSE(given_to_vigenere.solved);
   const attack::Verdict given_to_caesar = attack::caesar(p.text.view()).verdict;
   EXPECT_FALSE(given_to_caesar.solved);
+  // A pair of one letter twice anywhere, past the first million letters too.
+  std::string long_text(1'200'000, 'a');
+  for (std::size_t k = 1; k < long_text.size(); k += 2) long_text[k] = 'b';
+  EXPECT_TRUE(attack::evidence_of(long_text).playfair_marks());
+  long_text.back() = 'a';
+  EXPECT_FALSE(attack::evidence_of(long_text).playfair_marks());
 }
 
 // Where the text holds no letter for a key letter's column, nothing fixes
