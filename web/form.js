@@ -63,7 +63,7 @@ const SECTIONS = {
   playfair: fileSection({
     title: 'Playfair',
     about: ['Letters go in pairs through a 5 × 5 square: the key\'s letters, then the rest of the alphabet, without j. In one row each letter takes the one to its right, in one column the one below, otherwise the other corner of their rectangle. There are about 6 × 10^23 squares that differ.',
-      'Too many to try: codebreaker changes a square a little at a time, keeping changes that read more like English, and starts again from new squares, every other time among the squares a key word makes. In this project\'s measurements, with key words, it finds the square from 200 or 150 letters in 98 texts of 100, from 100 letters in 92 and from 80 in 88, and calls a text under about 124 letters unsure.'],
+      'Too many to try: codebreaker changes a square a little at a time, keeping changes that read more like English, and starts again from new squares, every other time among the squares a key word makes. In this project\'s measurements, with key words, it finds the square from 200 or 150 letters in every one of 25 texts, from 100 letters in 24 and from 80 in 21, and calls a text under about 124 letters unsure; a square from no word is far harder, found from 150 letters about one time in two. It gives the key word back, turning the square it found to the word\'s form (a square enciphers alike with its rows or columns turned round).'],
     changes: 'The program keeps only the letters A–Z and a–z, lower-cased, with j as i; other bytes (spaces, digits, é) are left out.',
     sample: 'hide the gold in the tree stump',
     key: { label: 'Key (one word)', kind: 'word', required: true, sample: 'playfair', example: 'playfair',
