@@ -179,7 +179,7 @@ TEST(Findings, TheVigenereTableIsInItsOwnOrder) {
 
 // Every row of the rail fence's table is what its key gives, each key once.
 TEST(Findings, EveryRailFenceRowIsItsKeysDecryption) {
-  const std::string cipher = railfence::encrypt(river.substr(0, 150), 7).view().data();
+  const std::string cipher(railfence::encrypt(river.substr(0, 150), 7).view());
   const attack::Answer answer = attack::railfence(cipher);
   EXPECT_EQ(answer.candidates.front().key, "7");
   std::set<std::string> keys;
