@@ -25,7 +25,7 @@ function anyPanel() {
   const status = element('p', { class: 'status', role: 'status' });
   const answer = element('div', { class: 'answer' });
   panel.append(element('div', { class: 'field' }, element('label', { for: 'any-text', text: 'Cipher text' }), text),
-    element('div', { class: 'actions' }, start, stop), status, answer);
+    blanksNote(text, BLANKS_SAY.any, 'any-drop-blanks'), element('div', { class: 'actions' }, start, stop), status, answer);
 
   // An answer belongs to the text it was found for: a change stops the
   // search and clears what was shown.

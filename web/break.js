@@ -258,6 +258,15 @@ const BREAK_DRAW = {
 // ---------------------------------------------------------------------------
 // A panel.
 
+// Enter in a one-line field runs what its panel offers, as a form's would.
+function onEnter(field, run) {
+  field.addEventListener('keydown', (event) => {
+    if (event.key !== 'Enter' || event.isComposing) return;
+    event.preventDefault();
+    run();
+  });
+}
+
 // The four numbers of an exchange, each with its note.
 function exchangeFields(panel, id) {
   panel.append(element('p', { text: 'codebreaker finds a private number from the public numbers alone, and the secret from it. It splits the group by the prime factors of p − 1 (Pohlig-Hellman) and takes each factor by the cheaper method: a generic walk (baby-step giant-step or Pollard\'s rho, about the square root of the factor in steps), or the index calculus, which sieves for numbers near the square root of p made of small primes and solves for their logarithms. It takes primes below 2^128.' }));
@@ -272,11 +281,43 @@ function exchangeFields(panel, id) {
   return { inputs, notes };
 }
 
-function cipherField(panel, id) {
+function cipherField(panel, id, name) {
   panel.append(element('p', { text: 'codebreaker ranks the keys by how English each decryption reads and gives the best, as the program itself would decrypt it.' }));
   const inputs = { text: element('textarea', { id: id('text'), rows: '3', spellcheck: 'false' }) };
   panel.append(element('div', { class: 'field' }, element('label', { for: id('text'), text: 'Cipher text (the last run\'s, or paste one)' }), inputs.text));
+  if (BLANKS_SAY[name]) panel.append(blanksNote(inputs.text, BLANKS_SAY[name], id('drop-blanks')));
   return { inputs, notes: {} };
+}
+
+// What each program does with a blank in its cipher text, for a cipher text
+// pasted in groups of five, as books print them. (caesar leaves blanks as
+// they are, and playfair passes over them.)
+const BLANKS_SAY = {
+  vigenere: 'vigenere spends a key letter on each, as the program does, so the letters after it are read with the wrong key letters',
+  railfence: 'the rail fence moves them as it moves letters, so they land inside the words',
+  any: 'vigenere spends a key letter on each and the rail fence moves them as letters, as the programs do',
+};
+
+// A note under a cipher text that holds blanks, with a button that drops
+// them (the field's input event then runs as if typed).
+function blanksNote(field, what, buttonId) {
+  const text = element('span');
+  const drop = element('button', { type: 'button', class: 'secondary', id: buttonId, text: 'Drop the blanks' });
+  const note = element('p', { class: 'note blanks-note' }, text, ' ', drop);
+  const update = () => {
+    const blanks = (field.value.match(/[ \t]/g) || []).length;
+    note.hidden = blanks === 0;
+    text.textContent = blanks === 0 ? '' : `This cipher text holds ${blanks} blank${blanks === 1 ? '' : 's'}: ${what}. Drop them if they only group the letters.`;
+  };
+  field.addEventListener('input', update);
+  drop.addEventListener('click', () => {
+    field.value = field.value.replace(/[ \t]/g, '');
+    field.dispatchEvent(new Event('input'));
+    field.focus();
+  });
+  update();
+  note.update = update;
+  return note;
 }
 
 // Decrypting the same cipher text with a known key, by the same C++ as
@@ -305,6 +346,7 @@ function decryptionPart(panel, id, name, cipherBytes) {
     decryption.edited = true;
     decryption.clear();
   });
+  onEnter(decryption.key, () => decryption.button.click());
   decryption.button.addEventListener('click', async () => {
     decryption.clear();
     const mine = decryption.asked;
@@ -393,7 +435,7 @@ function breakPanel(section) {
   stop.hidden = true;
 
   // What is wrong with a number of the exchange, beside its field.
-  const { inputs, notes } = isExchange ? exchangeFields(panel, id) : cipherField(panel, id);
+  const { inputs, notes } = isExchange ? exchangeFields(panel, id) : cipherField(panel, id, name);
   const fieldOfNumber = { PRIME: 'p', ROOT: 'g', PUBLIC_A: 'A', PUBLIC_B: 'B' };
   const sayBeside = (field, programLine, sentence) => say({ message: notes[field], input: inputs[field] }, programLine, sentence);
   const useLast = element('button', { type: 'button', class: 'secondary', text: 'Use the last run\'s' });
@@ -408,14 +450,17 @@ function breakPanel(section) {
     if (!last) return;
     if (isExchange) for (const [k, v] of Object.entries(last)) inputs[k].value = String(v);
     else inputs.text.value = decoder.decode(last);
+    for (const note of panel.querySelectorAll('.blanks-note')) note.update();
     lastBytes = last;
     edited = false;
   };
   // An answer belongs to the cipher text it was found for: when that text
   // changes (typed, or a new run that fills the field), the answer goes.
   let searching = false;
+  // A change during a search stops it: its answer would be about the
+  // earlier text.
   const forget = () => {
-    if (searching) return;
+    if (searching) stopBreaking(isExchange ? 'the numbers changed' : 'the cipher text changed');
     error.replaceChildren();
     for (const [field, note] of Object.entries(notes)) {
       note.replaceChildren();
@@ -441,6 +486,7 @@ function breakPanel(section) {
       restore: (value) => {
         inputs.text.value = value;
         edited = true;
+        for (const note of panel.querySelectorAll('.blanks-note')) note.update();
       },
       addressNote,
     };
@@ -457,6 +503,7 @@ function breakPanel(section) {
     lastBytes = null;
     if (edited) return;
     for (const input of Object.values(inputs)) input.value = '';
+    for (const note of panel.querySelectorAll('.blanks-note')) note.update();
     forget();
   });
   section.afterRun.push(() => {
@@ -529,6 +576,7 @@ function breakPanel(section) {
     }
   };
   start.addEventListener('click', () => breakIt(1));
+  if (isExchange) for (const input of Object.values(inputs)) onEnter(input, () => { if (!start.disabled) start.click(); });
   searchOn.addEventListener('click', () => breakIt(seed + 1));
   stop.addEventListener('click', () => stopBreaking('the search was stopped'));
 

@@ -238,6 +238,7 @@ async function testIn(browserName) {
     await focusNeverLost(page, you);
     await decryptWithAKey(page, you, browserName);
     await breakAnyCipherText(page, you);
+    await answersFollowTheirText(page, you);
     await freshPage(page);
     await you.tab('vigenere');
     await page.$eval('#vigenere-letter', (e) => {
@@ -874,6 +875,56 @@ async function breakAnyCipherText(page, you) {
   check('break any: the page names the cipher and breaks it as codebreaker any does', seen === expected, `${seen} vs ${expected}`);
   const evidence = await page.$eval('.any .evidence', (e) => e.textContent);
   check('break any: the evidence is codebreaker any\'s', native.lines.join('\n').startsWith(evidence), evidence);
+}
+
+// The cipher text a program writes for a text and a key, in output.txt.
+function nativeCipher(program, text, key) {
+  const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'cipher-'));
+  fs.writeFileSync(path.join(scratch, 'input.txt'), `${text}\n${key}\n`);
+  spawnSync(path.join(binDir, program), [], { cwd: scratch });
+  const output = fs.readFileSync(path.join(scratch, 'output.txt'), 'latin1');
+  fs.rmSync(scratch, { recursive: true });
+  return output.split('Cipher text is: ')[1].split('\n')[0];
+}
+
+// A change during a search stops it, and no answer shows under the new
+// text; Enter runs the field's panel; blanks in a pasted cipher text get a
+// note and a way to drop them.
+async function answersFollowTheirText(page, you) {
+  await freshPage(page);
+  await you.tab('playfair');
+  // 200 letters under a square from no word: a search of some seconds.
+  const square = 'qmzbrxlahfvcnsgdwpekotiuy';
+  const text = nativeCipher('playfair', PROSE.slice(0, 230), square);
+  await you.type('playfair-break-text', text);
+  await page.click('#panel-playfair .break .actions button');
+  await pause(300);
+  await you.type('playfair-break-text', `${text}zz`);
+  await page.waitForFunction((ended) => new RegExp(ended).test(document.querySelector('#panel-playfair .break .status').textContent), {}, BREAK_ENDED.source);
+  await pause(1500);
+  const after = await page.evaluate(() => ({ status: document.querySelector('#panel-playfair .break .status').textContent, answer: document.querySelector('#panel-playfair .break .answer').textContent }));
+  check('break: a change to the cipher text during a search stops it, and no answer shows under the new text',
+    after.status.startsWith('Stopped: the cipher text changed') && after.answer === '', JSON.stringify(after));
+
+  await you.tab('dh_exchange');
+  for (const [field, value] of [['p', '23'], ['g', '5'], ['A', '8'], ['B', '19']]) await you.type(`dh_exchange-break-${field}`, value);
+  await page.keyboard.press('Enter');
+  await page.waitForFunction((ended) => new RegExp(ended).test(document.querySelector('#panel-dh_exchange .break .status').textContent), {}, BREAK_ENDED.source);
+  const dh = await page.$eval('#panel-dh_exchange .break .final', (e) => e.textContent);
+  check('break dh: Enter in a number field breaks the exchange', dh === 'key: 6\nsecret: 2', dh);
+
+  await you.tab('vigenere');
+  await you.type('vigenere-break-text', 'LXFOP VEFRN HR');
+  const note = await page.$eval('#panel-vigenere .blanks-note', (e) => (e.hidden ? '' : e.textContent));
+  check('break vigenere: blanks in a pasted cipher text get a note', note.startsWith('This cipher text holds 2 blanks: vigenere spends a key letter on each'), note);
+  await page.click('#vigenere-break-drop-blanks');
+  const dropped = await page.$eval('#vigenere-break-text', (e) => e.value);
+  check('break vigenere: one click drops the blanks', dropped === 'LXFOPVEFRNHR', dropped);
+  await you.type('vigenere-break-key', 'lemon');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => /^score|codebreaker/.test(document.querySelector('#panel-vigenere .decrypted').textContent));
+  const decrypted = await page.$eval('#panel-vigenere .decrypted', (e) => e.textContent);
+  check('break vigenere: Enter in the key field decrypts', decrypted.endsWith('plain text: ATTACKATDAWN'), decrypted);
 }
 
 // Each cipher tab decrypts its cipher text with a known key, as codebreaker
