@@ -58,7 +58,8 @@ Verdict enough_letters(std::size_t letters, double key_bits, std::string_view wh
   const auto needed = static_cast<std::size_t>(std::ceil(times * key_bits / redundancy_bits));
   if (letters >= needed) return {};
   return {false,
-          letters_in_words(letters) + " cannot fix " + std::string(what) + "; about " + std::to_string(needed) +
+          letters_in_words(letters) + (letters == 1 ? " is" : " are") + " too few to be sure of " + std::string(what) +
+              "; about " + std::to_string(needed) +
               " are needed",
           true};
 }

@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
         // "perl versions before ha" with key nki: twenty letters cannot rule
         // out the longer keys that read better still.
         Finding{"ShortVigenere", "vigenere", "cozyfmecqbxaoonbbmuk", std::nullopt, false,
-                "20 letters cannot fix a key of up to 20 letters", "nki"},
+                "20 letters are too few to be sure of a key of up to 20 letters", "nki"},
         Finding{"RailFenceGivenToCaesar", "caesar", time_in_micro, std::nullopt, false,
                 "its letters read as English's, but the rail fence with 4 rails", "0"},
         Finding{"RailFenceGivenToVigenere", "vigenere", time_in_micro, std::nullopt, false, "", "a"},

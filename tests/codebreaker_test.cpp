@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
         // 9 key letters of 4.7 bits: English fixes 3.2 bits a letter, and
         // statistics need four times the letters that takes.
         VerdictCase{"TooFewLettersForTheKey", attack::enough_letters(12, 9 * std::log2(26.0), "a key of 9 letters"),
-                    false, "12 letters cannot fix a key of 9 letters; about 53 are needed"},
+                    false, "12 letters are too few to be sure of a key of 9 letters; about 53 are needed"},
         VerdictCase{"EnoughLetters", attack::enough_letters(53, 9 * std::log2(26.0), "a key of 9 letters"), true, ""},
         VerdictCase{
             "NotEnglish", attack::reads_as_english(-6.5, 100), false,
@@ -178,14 +178,14 @@ TEST(AttackVerdicts, SureOnlyWhenTheTextCanTell) {
   vigenere::encrypt(short_vigenere, "lemon");
   const attack::Verdict v = attack::vigenere(short_vigenere).verdict;
   EXPECT_FALSE(v.solved);
-  EXPECT_TRUE(v.reason.starts_with("12 letters cannot fix a key of")) << v.reason;
+  EXPECT_TRUE(v.reason.starts_with("12 letters are too few to be sure of a key of")) << v.reason;
   playfair::Prepared p = playfair::prepare("hide the gold in the tree stump");
   playfair::Square("playfairexample").encrypt(p.text);
   attack::PlayfairSearch search;
   search.restarts = 2;
   search.changes_per_round = 100;
   EXPECT_EQ(attack::playfair(p.text.view(), search).verdict.reason,
-            "26 letters cannot fix a key square; about 124 are needed");
+            "26 letters are too few to be sure of a key square; about 124 are needed");
 }
 
 class RailfenceAttack : public testing::TestWithParam<std::pair<std::size_t, int>> {};

@@ -282,7 +282,7 @@ function exchangeFields(panel, id) {
 }
 
 function cipherField(panel, id, name) {
-  panel.append(element('p', { text: 'codebreaker ranks the keys by how English each decryption reads and gives the best, as the program itself would decrypt it.' }));
+  panel.append(element('p', { text: 'codebreaker, this project\'s eighth program, breaks the others. It ranks the keys by how English each decryption reads and gives the best, as the program itself would decrypt it. The score is that reading: the average log10 probability of the text\'s quadgrams (four letters in a row) in English, about −4.5 for English and −8.5 for letters at random.' }));
   const inputs = { text: element('textarea', { id: id('text'), rows: '3', spellcheck: 'false' }) };
   panel.append(element('div', { class: 'field' }, element('label', { for: id('text'), text: 'Cipher text (the last run\'s, or paste one)' }), inputs.text));
   if (BLANKS_SAY[name]) panel.append(blanksNote(inputs.text, BLANKS_SAY[name], id('drop-blanks')));
