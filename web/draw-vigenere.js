@@ -50,9 +50,18 @@ function tabulaRecta(p) {
   const grid = table(rows, 'Row: the key letter; column: the text letter; where they meet, the cipher letter', 'tabula-grid');
   const said = element('p', { 'aria-live': 'polite' });
   view.append(element('p', { text: 'The rows of the key\'s letters are marked. Each letter of the text is looked up in the row of its key letter.' }));
+  const box = scrollRegion('The tabula recta, scrolls sideways', grid);
   if (letters.length) {
     const slider = element('input', { id: 'vigenere-letter', type: 'range', min: '1', max: String(Math.min(letters.length, 500)), value: '1' });
     let lit = null;
+    // The lit cell is scrolled into the box's view, sideways only: the page
+    // itself stays where the learner put it.
+    const bringIntoView = () => {
+      if (!lit || !box.clientWidth) return;
+      const left = lit.offsetLeft, right = left + lit.offsetWidth, label = grid.querySelector('th').offsetWidth;
+      if (left - label < box.scrollLeft) box.scrollLeft = left - label;
+      else if (right > box.scrollLeft + box.clientWidth) box.scrollLeft = right - box.clientWidth;
+    };
     const show = () => {
       const s = letters[Number(slider.value) - 1];
       const row = lower(s.key).charCodeAt(0) - 97, column = lower(s.plain).charCodeAt(0) - 97;
@@ -60,12 +69,15 @@ function tabulaRecta(p) {
       lit = cells[row][column];
       lit.classList.add('lit');
       said.textContent = `Letter ${slider.value}: ${String.fromCharCode(s.plain)} under key letter ${String.fromCharCode(s.key)} (row ${lower(s.key)}, column ${lower(s.plain)}) becomes ${String.fromCharCode(s.cipher)}.`;
+      bringIntoView();
     };
+    // Shown once the picture is on the page, where the box has a width.
+    requestAnimationFrame(bringIntoView);
     slider.addEventListener('input', show);
     view.append(element('div', { class: 'stepper' }, element('label', { for: 'vigenere-letter', text: 'Letter of the text' }), slider), said);
     show();
   }
-  view.append(scrollRegion('The tabula recta, scrolls sideways', grid));
+  view.append(box);
   return view;
 }
 

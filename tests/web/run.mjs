@@ -239,6 +239,7 @@ async function testIn(browserName) {
     await decryptWithAKey(page, you, browserName);
     await breakAnyCipherText(page, you);
     await answersFollowTheirText(page, you);
+    await viewsOnAPhone(page, you);
     await freshPage(page);
     await you.tab('vigenere');
     await page.$eval('#vigenere-letter', (e) => {
@@ -988,6 +989,34 @@ function readBackwards(name, cipher) {
   if (name === 'vigenere') return { said, plain: rows[3].join('') };
   const fence = rows.slice(0, -1);
   return { said, plain: fence[0].map((_, i) => fence.map((row) => row[i]).join('')).join('') };
+}
+
+// The views that were cut on a phone: the inside of a SHA-512 round fits
+// its box, and the tabula recta shows its lit cell, at every width.
+async function viewsOnAPhone(page, you) {
+  await freshPage(page);
+  for (const width of [390, 640, 1280]) {
+    await page.setViewport({ width, height: 900 });
+    await you.tab('sha512');
+    await page.waitForSelector('#sha512-round');
+    await page.$eval('#sha512-round', (e) => { e.value = '1'; e.dispatchEvent(new Event('input')); });
+    await page.waitForSelector('table.inside');
+    const inside = await page.$eval('table.inside', (t) => [t.getBoundingClientRect().right, t.parentElement.getBoundingClientRect().right, document.documentElement.scrollWidth, document.documentElement.clientWidth]);
+    check(`sha512 at ${width} px: the inside of a round fits its box`, inside[0] <= inside[1] + 0.5 && inside[2] <= inside[3], JSON.stringify(inside));
+    await you.tab('vigenere');
+    await page.waitForSelector('#vigenere-letter');
+    for (const at of ['1', await page.$eval('#vigenere-letter', (e) => e.max)]) {
+      await page.$eval('#vigenere-letter', (e, v) => { e.value = v; e.dispatchEvent(new Event('input')); }, at);
+      const seen = await page.evaluate(() => {
+        const lit = document.querySelector('.tabula-grid td.lit'), box = lit.closest('.scroll');
+        const l = lit.getBoundingClientRect(), b = box.getBoundingClientRect();
+        const label = document.querySelector('.tabula-grid th[scope="row"]').getBoundingClientRect();
+        return { visible: l.left >= label.right - 0.5 && l.right <= b.right + 0.5, labelInBox: label.left >= b.left - 0.5 };
+      });
+      check(`vigenere at ${width} px, letter ${at}: the lit cell of the tabula recta is in view, beside its row's label`, seen.visible && seen.labelInBox, JSON.stringify(seen));
+    }
+  }
+  await page.setViewport({ width: 1280, height: 900 });
 }
 
 // Every tab, at a phone's width and at 1280 px, as it now stands.
