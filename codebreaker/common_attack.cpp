@@ -59,8 +59,7 @@ Verdict enough_letters(std::size_t letters, double key_bits, std::string_view wh
   if (letters >= needed) return {};
   return {false,
           letters_in_words(letters) + (letters == 1 ? " is" : " are") + " too few to be sure of " + std::string(what) +
-              "; about " + std::to_string(needed) +
-              " are needed",
+              "; about " + std::to_string(needed) + " are needed",
           true};
 }
 
