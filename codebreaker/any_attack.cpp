@@ -104,20 +104,23 @@ double chance_of_playfair_marks(const Evidence &e, std::string_view cipher_name,
   else
     for (const char c : key) shifts.push_back(static_cast<std::size_t>(std::max(0, english::letter_index(c))));
   if (shifts.empty()) shifts.push_back(0);
+  // Each key letter's column: the log chance of no j in one of its letters,
+  // and of a pair that ends there not being one letter twice.
   const std::size_t length = shifts.size();
-  double log_chance = std::log(0.5);
-  for (std::size_t k = 0; k < e.letters && k < 1'000'000; ++k) {
-    log_chance += std::log(1 - share[('j' - 'a' + 26 - shifts[k % length]) % 26]);
-    if (k % 2 == 1) {
-      const std::size_t s = shifts[(k - 1) % length], t = shifts[k % length];
-      double alike = english_doubled;
-      if (s != t) {
-        alike = 0;
-        for (std::size_t x = 0; x < 26; ++x) alike += share[x] * share[(x + 26 + s - t) % 26];
-      }
-      log_chance += std::log(1 - alike);
+  std::vector<double> no_j(length), not_doubled(length);
+  for (std::size_t c = 0; c < length; ++c) {
+    no_j[c] = std::log(1 - share[('j' - 'a' + 26 - shifts[c]) % 26]);
+    const std::size_t s = shifts[(c + length - 1) % length], t = shifts[c];
+    double alike = english_doubled;
+    if (s != t) {
+      alike = 0;
+      for (std::size_t x = 0; x < 26; ++x) alike += share[x] * share[(x + 26 + s - t) % 26];
     }
+    not_doubled[c] = std::log(1 - alike);
   }
+  double log_chance = std::log(0.5);
+  for (std::size_t k = 0; k < e.letters && k < 1'000'000; ++k)
+    log_chance += no_j[k % length] + (k % 2 == 1 ? not_doubled[k % length] : 0);
   return std::exp(log_chance);
 }
 
@@ -223,23 +226,22 @@ Verdict clear_cipher(const Suspect &first, const Suspect *next, std::size_t lett
 }
 
 Identified identify(std::string_view cipher, const PlayfairSearch &search) {
+  need_letters(cipher, 1, "any");
   Identified out;
-  out.suspects.reserve(ciphers.size());  // `sure` points into it
   out.evidence = evidence_of(cipher);
   const Evidence &e = out.evidence;
-  if (e.letters == 0) throw Refused("the cipher text holds no letters");
   // The quick attacks first, and Playfair's search before Vigenere's where
   // the text has its marks; once one is sure, the rest are not run (a sure
   // answer reads as English with a clear margin, which no other cipher's key
   // could beat but by chance).
   std::vector<std::string_view> order(ciphers.begin(), ciphers.end());
   if (e.playfair_marks()) std::swap(order[2], order[3]);
-  const Suspect *sure = nullptr;
+  std::string sure;  // the cipher whose answer is sure, once one is
   for (const std::string_view name : order) {
     Suspect s{std::string(name), std::nullopt, {}, 0, 0, {}};
     try {
-      if (sure != nullptr)
-        s.why_not = "not tried: the " + sure->cipher + " answer is sure";
+      if (!sure.empty())
+        s.why_not = "not tried: the " + sure + " answer is sure";
       else if (name == "playfair" && !e.playfair_marks())
         s.why_not = e.has_j              ? "it holds a j"
                     : e.letters % 2 != 0 ? "its letters are odd in number"
@@ -265,9 +267,8 @@ Identified identify(std::string_view cipher, const PlayfairSearch &search) {
       for (const Suspect &t : out.suspects)
         if (t.answer && s.same_as.empty() && t.answer->candidates.front().text == best.text) s.same_as = t.cipher;
     }
+    if (sure.empty() && s.answer && s.answer->verdict.solved) sure = s.cipher;
     out.suspects.push_back(std::move(s));
-    if (sure == nullptr && out.suspects.back().answer && out.suspects.back().answer->verdict.solved)
-      sure = &out.suspects.back();
   }
   std::stable_sort(out.suspects.begin(), out.suspects.end(), [](const Suspect &a, const Suspect &b) {
     if (a.answer.has_value() != b.answer.has_value()) return a.answer.has_value();

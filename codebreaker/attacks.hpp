@@ -89,8 +89,10 @@ Verdict first_unsure(std::initializer_list<Verdict> parts);
 // The verdict on a text read with a known key: whether it reads as English,
 // and whether a key the search finds reads better (the search's answer).
 Verdict known_key_verdict(const Candidate &c, const Answer &searched, std::string_view cipher_name);
-// The search's answer with a rival put first where it reads better.
-Answer with_rival(Answer searched, Candidate rival);
+// The search's answer for a known key, with the key's own rivals put first
+// where they read better: for vigenere, the best key one letter off it (the
+// other ciphers' searches try every key near it already).
+Answer with_rivals(std::string_view cipher_name, std::string_view cipher, std::string_view key, Answer searched);
 
 // How a long search is getting on: steps so far and the best score yet
 // (NaN before there is one). Called now and then from the thread that

@@ -134,7 +134,9 @@ std::string key_lines(const Candidate &best, std::string_view cipher_name) {
          " (from no key word: its rows and its columns may be turned round, as all 25 turns encipher alike)\n";
 }
 
-Answer with_rival(Answer searched, Candidate rival) {
+Answer with_rivals(std::string_view cipher_name, std::string_view cipher, std::string_view key, Answer searched) {
+  if (cipher_name != "vigenere") return searched;
+  Candidate rival = vigenere_neighbour(cipher, key);
   if (searched.candidates.empty() ||
       english::score_per_quadgram(rival.text) > english::score_per_quadgram(searched.candidates.front().text))
     searched.candidates.insert(searched.candidates.begin(), std::move(rival));

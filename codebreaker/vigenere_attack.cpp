@@ -222,10 +222,12 @@ Candidate vigenere_key(std::string_view cipher, std::string_view key) {
 }
 
 Candidate vigenere_neighbour(std::string_view cipher, std::string_view key) {
-  const Candidate given = vigenere_key(cipher, key);
-  const std::vector<Letter> letters = letters_with_positions(cipher.substr(0, counted_bytes));
+  if (key.empty()) throw Refused("the key of vigenere is a word of letters, not \"\"");
+  if (const std::string problem = vigenere::key_problem(key, cipher); !problem.empty()) throw Refused(problem);
+  // Ranked on the sample the search polishes on; only the best is decrypted whole.
+  const std::vector<Letter> letters = letters_with_positions(cipher.substr(0, polished_bytes));
   std::vector<int> shifts;
-  for (const char c : key) shifts.push_back(english::letter_index(static_cast<unsigned char>(c)));
+  for (const char c : key) shifts.push_back(vigenere::shift_of(c));
   std::vector<std::uint8_t> work;
   double best = -1e300;
   std::vector<int> best_shifts = shifts;
