@@ -103,6 +103,10 @@ using Progress = std::function<void(std::uint64_t steps, double best)>;
 // (an output.txt of the programs), or the whole input less one final line end.
 std::string cipher_text(std::string input);
 
+// A key that is a whole number, read as the programs read theirs: digits
+// with a sign (+ or -) before them, and nothing else. None if it is not one.
+std::optional<std::int32_t> whole_number(std::string_view key);
+
 // Refuses a text with fewer letters than an attack needs to rank its keys.
 void need_letters(std::string_view cipher, std::size_t least, std::string_view cipher_name);
 

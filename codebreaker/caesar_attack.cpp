@@ -1,7 +1,6 @@
 // Caesar: the 26 shifts, each ranked by how English the start of its
 // decryption reads; only the best is decrypted whole.
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 #include "attacks.hpp"
@@ -20,19 +19,18 @@ constexpr std::size_t ranked_bytes = 20'000;
 constexpr std::size_t shown_bytes = 60;  // of the others, as much as the table shows
 
 std::int32_t shift_of(std::string_view key) {
-  std::int32_t shift = 0;
-  const auto [end, error] = std::from_chars(key.data(), key.data() + key.size(), shift);
-  if (error != std::errc() || end != key.data() + key.size())
-    throw Refused("the key of caesar is a whole number, not " + quote(key));
-  return shift;
+  const std::optional<std::int32_t> shift = whole_number(key);
+  if (!shift) throw Refused("the key of caesar is a whole number, not " + quote(key));
+  return *shift;
 }
 
 }  // namespace
 
 Candidate caesar_key(std::string_view cipher, std::string_view key) {
   std::string text(cipher);
-  caesar::decrypt(text, shift_of(key));
-  return {std::string(key), english::score_per_quadgram(text), std::move(text)};
+  const std::int32_t shift = shift_of(key);
+  caesar::decrypt(text, shift);
+  return {std::to_string(shift), english::score_per_quadgram(text), std::move(text)};
 }
 
 Answer caesar(std::string_view cipher) {

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -7,6 +8,14 @@
 #include "english.hpp"
 
 namespace attack {
+
+std::optional<std::int32_t> whole_number(std::string_view key) {
+  if (key.size() > 1 && key.front() == '+' && key[1] != '-') key.remove_prefix(1);
+  std::int32_t value = 0;
+  const auto [end, error] = std::from_chars(key.data(), key.data() + key.size(), value);
+  if (error != std::errc() || end != key.data() + key.size() || key.empty()) return std::nullopt;
+  return value;
+}
 
 void need_letters(std::string_view cipher, std::size_t least, std::string_view cipher_name) {
   const std::size_t have = english::count_letters(cipher);

@@ -366,6 +366,19 @@ TEST(Attacks, RefuseWhatTheyCannotRank) {
   EXPECT_THROW(attack::caesar_key("abcd", "three"), attack::Refused);
   EXPECT_THROW(attack::vigenere_key("abcd", "le2mon"), attack::Refused);
   EXPECT_THROW(attack::railfence_key("abcd", "0"), attack::Refused);
+  EXPECT_THROW(attack::caesar_key("abcd", "+-3"), attack::Refused);
+  EXPECT_THROW(attack::caesar_key("abcd", "+"), attack::Refused);
+  EXPECT_THROW(attack::railfence_key("abcd", "2 "), attack::Refused);
+}
+
+// A number key is read as the programs read theirs, sign and all, and
+// named as the number it is.
+TEST(Attacks, TakeANumberKeyAsTheProgramsDo) {
+  EXPECT_EQ(attack::caesar_key("khoor", "+3").key, "3");
+  EXPECT_EQ(attack::caesar_key("khoor", "+3").text, "hello");
+  EXPECT_EQ(attack::caesar_key("khoor", "-23").text, "hello");
+  EXPECT_EQ(attack::railfence_key("HLOEL", "+02").key, "2");
+  EXPECT_EQ(attack::railfence_key("HLOEL", "+02").text, "HELLO");
 }
 
 }  // namespace

@@ -321,12 +321,14 @@ function blanksNote(field, what, buttonId) {
 }
 
 // Decrypting the same cipher text with a known key, by the same C++ as
-// codebreaker --key: its lines as the console prints them.
-function decryptionPart(panel, id, name, cipherBytes) {
+// codebreaker --key: its lines as the console prints them. The key field
+// takes what the Run form's key field takes, by the same rule: blanks
+// round one word are let go, and a refusal says what was typed as typed.
+function decryptionPart(panel, id, name, cipherBytes, keySpec) {
   const decryption = {
     key: element('input', { id: id('key'), type: 'text', spellcheck: 'false', autocomplete: 'off' }),
     button: element('button', { id: id('decrypt'), type: 'button', class: 'secondary', text: 'Decrypt with this key' }),
-    out: element('div', { class: 'decrypted', 'aria-live': 'polite' }),
+    out: element('div', { class: 'decrypted', id: id('key-error'), 'aria-live': 'polite' }),
     // The picture stands outside the live region: the lines are what is read out.
     picture: element('div', { class: 'picture backwards' }),
     // Each request has its number: a result that comes back after a newer
@@ -336,12 +338,20 @@ function decryptionPart(panel, id, name, cipherBytes) {
       this.asked += 1;
       this.out.replaceChildren();
       this.picture.replaceChildren();
+      this.key.removeAttribute('aria-invalid');
     },
     edited: false,
   };
   panel.append(element('h4', { text: 'Decrypt with a key' }),
     element('div', { class: 'field' }, element('label', { for: id('key'), text: 'Key (the last run\'s, or any)' }), decryption.key),
     element('div', { class: 'actions' }, decryption.button), decryption.out, decryption.picture);
+  decryption.key.setAttribute('aria-describedby', id('key-error'));
+  // The program's own line, if it wrote one, then the page's sentence.
+  const refuse = (programLine, sentence) => {
+    decryption.out.replaceChildren(...(programLine ? [element('p', { class: 'program-line error', text: programLine })] : []),
+      element('p', { class: 'explain', text: sentence }));
+    decryption.key.setAttribute('aria-invalid', 'true');
+  };
   decryption.key.addEventListener('input', () => {
     decryption.edited = true;
     decryption.clear();
@@ -350,12 +360,18 @@ function decryptionPart(panel, id, name, cipherBytes) {
   decryption.button.addEventListener('click', async () => {
     decryption.clear();
     const mine = decryption.asked;
+    const typed = decryption.key.value;
+    const problem = problemWith(keySpec, typed);
+    if (problem) {
+      refuse(null, problem);
+      return;
+    }
     decryption.out.append(element('p', { class: 'status', text: 'Decrypting…' }));
-    const result = await window.breakWith({ kind: 'cipher', name, input: cipherBytes(), top: 0, key: decryption.key.value, withKey: true })
+    const result = await window.breakWith({ kind: 'cipher', name, input: cipherBytes(), top: 0, key: typed.trim(), withKey: true })
       .catch((failure) => ({ error: failure.message }));
     if (mine !== decryption.asked) return;
     if (result.error) {
-      decryption.out.replaceChildren(element('p', { class: 'program-line error', text: result.error }));
+      refuse(result.error, `You typed “${typed.trim()}”. ${keySpec.explain}`);
       return;
     }
     const verdict = result.solved ? 'solved' : `unsure (${result.reason})`;
@@ -441,7 +457,7 @@ function breakPanel(section) {
   const useLast = element('button', { type: 'button', class: 'secondary', text: 'Use the last run\'s' });
   panel.append(element('div', { class: 'actions' }, start, stop, useLast), status, error, answer, drawing);
 
-  const decryption = isExchange ? null : decryptionPart(panel, id, name, () => cipherBytes());
+  const decryption = isExchange ? null : decryptionPart(panel, id, name, () => cipherBytes(), section.config.fields.find((f) => f.id === 'key'));
 
   // The last run's cipher text (or numbers) fills the fields until the
   // learner types there.

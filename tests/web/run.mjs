@@ -16,6 +16,8 @@ import path from 'node:path';
 import { BROWSERS, launchBrowser } from './browser.mjs';
 
 const [webDir, binDir] = process.argv.slice(2, 4).map((p) => path.resolve(p));
+// WEB_TESTS=name,name runs only those groups of checks, while working on them.
+const only = process.env.WEB_TESTS ? process.env.WEB_TESTS.split(',') : null;
 const chosen = process.argv.slice(4);
 const browsers = chosen.length ? chosen : BROWSERS;
 const PROGRAMS = ['caesar', 'vigenere', 'railfence', 'playfair', 'playfair_enc', 'sha512', 'dh_exchange'];
@@ -224,41 +226,9 @@ async function testIn(browserName) {
     console.log(`${browserName}: page load to the first result: ${firstResult.toFixed(0)} ms (${Date.now() - started} ms to every first result)`);
     const you = learner(page);
 
-    await compareWithNative(page);
-    await oneFieldOneValue(page, you);
-    await failedRuns(page, you);
-    await lettersAsTyped(page, you);
-    await pictures(page, you);
-    await everyScreen(page, you, browserName);
-    await whatLearnersExpect(page, you);
-    await sha512AtWork(page, you);
-    await accessible(page, browserName);
-    await breakPanels(page, you, browserName);
-    await resultsBelongToTheirInput(page, you);
-    await focusNeverLost(page, you);
-    await decryptWithAKey(page, you, browserName);
-    await breakAnyCipherText(page, you);
-    await answersFollowTheirText(page, you);
-    await viewsOnAPhone(page, you);
-    await freshPage(page);
-    await you.tab('vigenere');
-    await page.$eval('#vigenere-letter', (e) => {
-      e.value = '2';
-      e.dispatchEvent(new Event('input'));
-    });
-    const tabula = await page.evaluate(() => ({
-      marked: [...document.querySelectorAll('.tabula-grid th.key-row')].map((e) => e.textContent).join(''),
-      lit: document.querySelector('.tabula-grid td.lit').textContent,
-      said: document.querySelector('.tabula p[aria-live]').textContent,
-    }));
-    check('vigenere: the tabula recta marks the key\'s rows and finds each letter at its row and column',
-      tabula.marked === 'elmno' && tabula.lit === 'x' && tabula.said === 'Letter 2: t under key letter e (row e, column t) becomes x.', JSON.stringify(tabula));
-    const about = await page.evaluate((names) => names.map((n) => {
-      const details = document.querySelector(`#panel-${n} details.about`);
-      return details ? details.querySelectorAll('p').length : 0;
-    }), PROGRAMS);
-    check('every tab says in a few sentences how it works and how it breaks', about.every((n) => n === 2), JSON.stringify(about));
-    await bigInput(page);
+    for (const group of GROUPS) {
+      if (!only || only.includes(group.name)) await group(page, you, browserName);
+    }
     for (const problem of problems) check(problem, false);
   } finally {
     await browser.close();
@@ -968,6 +938,24 @@ async function decryptWithAKey(page, you, browserName) {
     }
   }
   await page.setViewport({ width: 1280, height: 900 });
+  // The key field takes what the Run form takes, and says what was typed as typed.
+  const decryptSays = async (name, key) => {
+    await you.tab(name);
+    await you.type(`${name}-break-key`, key);
+    await page.keyboard.press('Enter');
+    await page.waitForFunction((n) => /^score|You typed|Type|“/.test(document.querySelector(`#panel-${n} .decrypted`).textContent), {}, name);
+    return page.$$eval(`#panel-${name} .decrypted p, #panel-${name} .decrypted pre`, (ps) => ps.map((p) => p.textContent));
+  };
+  for (const [name, key, expected] of [
+    ['railfence', ' 3 ', (said) => /^score: .*\nkey: 3\n/s.test(said[0])],
+    ['caesar', '+3', (said) => /^score: /.test(said[0])],
+    ['vigenere', 'l\u00e9', (said) => said.length === 2 && said[0].startsWith('codebreaker: ') && said[1] === 'You typed “l\u00e9”. The key is one word of the letters A–Z and a–z only, such as lemon.'],
+    ['vigenere', 'two words', (said) => said.length === 1 && said[0].startsWith('“two words” is more than one word')],
+    ['playfair', '', (said) => said.length === 1 && said[0] === 'Type one word, such as playfair.'],
+  ]) {
+    const said = await decryptSays(name, key);
+    check(`${name}: the decrypt key field takes or refuses ${JSON.stringify(key)} as the Run form does, in words that show it as typed`, expected(said), JSON.stringify(said));
+  }
 }
 
 // The letters of a text but x, the Playfair filler, in lower case.
@@ -1033,6 +1021,28 @@ async function noSidewaysScroll(page, you, when, names = PROGRAMS) {
   await page.setViewport({ width: 1280, height: 900 });
 }
 
+// The tabula recta finds each letter, and every tab explains itself.
+async function tabulaAndAbout(page, you) {
+  await freshPage(page);
+  await you.tab('vigenere');
+  await page.$eval('#vigenere-letter', (e) => {
+    e.value = '2';
+    e.dispatchEvent(new Event('input'));
+  });
+  const tabula = await page.evaluate(() => ({
+    marked: [...document.querySelectorAll('.tabula-grid th.key-row')].map((e) => e.textContent).join(''),
+    lit: document.querySelector('.tabula-grid td.lit').textContent,
+    said: document.querySelector('.tabula p[aria-live]').textContent,
+  }));
+  check('vigenere: the tabula recta marks the key\'s rows and finds each letter at its row and column',
+    tabula.marked === 'elmno' && tabula.lit === 'x' && tabula.said === 'Letter 2: t under key letter e (row e, column t) becomes x.', JSON.stringify(tabula));
+  const about = await page.evaluate((names) => names.map((n) => {
+    const details = document.querySelector(`#panel-${n} details.about`);
+    return details ? details.querySelectorAll('p').length : 0;
+  }), PROGRAMS);
+  check('every tab says in a few sentences how it works and how it breaks', about.every((n) => n === 2), JSON.stringify(about));
+}
+
 // A 16 MiB input.txt chosen from disk runs in the worker; the page answers meanwhile.
 async function bigInput(page) {
   await freshPage(page);
@@ -1067,6 +1077,27 @@ async function bigInput(page) {
   check('16 MiB: the picture is drawn', /moves 5 places/.test(picture), picture);
   fs.rmSync(path.dirname(big), { recursive: true, force: true });
 }
+
+const GROUPS = [
+  compareWithNative,
+  oneFieldOneValue,
+  failedRuns,
+  lettersAsTyped,
+  pictures,
+  everyScreen,
+  whatLearnersExpect,
+  sha512AtWork,
+  accessible,
+  breakPanels,
+  resultsBelongToTheirInput,
+  focusNeverLost,
+  decryptWithAKey,
+  breakAnyCipherText,
+  answersFollowTheirText,
+  viewsOnAPhone,
+  tabulaAndAbout,
+  bigInput,
+];
 
 for (const browserName of browsers) await testIn(browserName);
 
