@@ -153,109 +153,6 @@ function finalLines(result) {
 }
 
 // ---------------------------------------------------------------------------
-// Charts: columns for a few values, a line for many. Sizes go through the
-// style object, never through markup.
-
-const SVG = 'http://www.w3.org/2000/svg';
-function svg(tag, attributes = {}, ...children) {
-  const node = document.createElementNS(SVG, tag);
-  for (const [key, value] of Object.entries(attributes)) node.setAttribute(key, String(value));
-  for (const child of children) node.append(child);
-  return node;
-}
-
-// Columns for each label: one bar a series, heights from the smallest to
-// the largest value of all series; the marked label stands out.
-function columnChart({ caption, labels, series, marked = -1 }) {
-  const all = series.flatMap((s) => s.values);
-  const low = Math.min(0, ...all), high = Math.max(...all);
-  const grid = element('div', { class: 'columns', role: 'img' });
-  grid.style.gridTemplateColumns = `repeat(${labels.length}, minmax(0, 1fr))`;
-  // Labels of two characters or more, side by side in 26 narrow columns, run
-  // together on a phone: then only every fifth is written, and the answer's.
-  const thin = labels.length > 12 && Math.max(...labels.map((l) => l.length)) > 1;
-  labels.forEach((label, k) => {
-    const column = element('div', { class: k === marked ? 'column marked' : 'column' });
-    const bars = element('div', { class: 'bars' });
-    for (const s of series) {
-      const bar = element('span', { class: `bar ${s.className}` });
-      bar.style.height = `${Math.max(2, (100 * (s.values[k] - low)) / (high - low || 1))}%`;
-      bar.title = `${label}: ${s.name} ${s.format ? s.format(s.values[k]) : s.values[k]}`;
-      bars.append(bar);
-    }
-    column.append(bars, element('span', { class: 'label', text: !thin || k % 5 === 0 || k === marked ? label : '' }));
-    grid.append(column);
-  });
-  const described = series.map((s) => `${s.name}: ` + labels.map((l, k) => `${l} ${s.format ? s.format(s.values[k]) : s.values[k]}`).join(', ')).join('; ');
-  grid.setAttribute('aria-label', `${caption}. ${described}`);
-  const legend = series.length > 1 || marked >= 0 ? element('p', { class: 'legend' },
-    ...series.map((s) => element('span', {}, element('span', { class: `swatch ${s.className}` }), ` ${s.name} `)),
-    ...(marked >= 0 ? [element('span', {}, element('span', { class: 'swatch marked' }), ' the answer')] : [])) : '';
-  return element('figure', { class: 'chart' }, element('figcaption', { text: caption }), grid, legend);
-}
-
-// A line through many points, [x, y], on a box that scales to its width;
-// the marked point (if any) circled and named. The axis labels are text
-// beside the box, not in it, so that they keep their size on a phone.
-function lineChart({ caption, points, marked = null, markedName = 'the answer', xName, yName, yFormat = (y) => y.toFixed(2), xFormat = String }) {
-  const width = 600, height = 200, pad = 8;
-  const xs = points.map((p) => p[0]), ys = points.map((p) => p[1]);
-  const x0 = Math.min(...xs), x1 = Math.max(...xs), y0 = Math.min(...ys), y1 = Math.max(...ys);
-  const x = (v) => pad + ((v - x0) / (x1 - x0 || 1)) * (width - 2 * pad);
-  const y = (v) => height - pad - ((v - y0) / (y1 - y0 || 1)) * (height - 2 * pad);
-  const picture = svg('svg', { viewBox: `0 0 ${width} ${height}`, class: 'line-chart', role: 'img', preserveAspectRatio: 'none' },
-    svg('line', { x1: 0, y1: height - 1, x2: width, y2: height - 1, class: 'axis' }),
-    svg('line', { x1: 1, y1: 0, x2: 1, y2: height, class: 'axis' }),
-    svg('polyline', { points: points.map((p) => `${x(p[0]).toFixed(1)},${y(p[1]).toFixed(1)}`).join(' '), class: 'line', 'vector-effect': 'non-scaling-stroke' }));
-  if (marked) picture.append(svg('ellipse', { cx: x(marked[0]), cy: y(marked[1]), rx: 7, ry: 7, class: 'marked', 'vector-effect': 'non-scaling-stroke' }));
-  picture.setAttribute('aria-label', `${caption}: ${yName} against ${xName}, from ${xFormat(x0)} to ${xFormat(x1)}` +
-    (marked ? `; ${markedName} at ${xFormat(marked[0])}, ${yFormat(marked[1])}` : ''));
-  const plot = element('div', { class: 'plot' },
-    element('div', { class: 'y-labels', 'aria-hidden': 'true' }, element('span', { text: yFormat(y1) }), element('span', { text: yFormat(y0) })),
-    picture, element('span'),
-    element('div', { class: 'x-labels', 'aria-hidden': 'true' }, element('span', { text: xFormat(x0) }), element('span', { text: xFormat(x1) })));
-  return element('figure', { class: 'chart' }, element('figcaption', { text: caption }), plot,
-    element('p', { class: 'note', text: `across: ${xName}; up: ${yName}` + (marked ? `; circled: ${markedName} (${xFormat(marked[0])}, ${yFormat(marked[1])})` : '') }));
-}
-
-const LETTERS = 'abcdefghijklmnopqrstuvwxyz'.split('');
-
-// What each attack saw.
-const BREAK_DRAW = {
-  caesar(r) {
-    const total = r.counts.reduce((a, b) => a + b, 0) || 1;
-    const best = Number(r.key);
-    return [
-      columnChart({ caption: 'The cipher text\'s letters beside English\'s', labels: LETTERS, series: [
-        { name: 'cipher text', className: 'ours', values: r.counts.map((c) => c / total), format: (v) => `${(100 * v).toFixed(1)} %` },
-        { name: 'English', className: 'english', values: r.english, format: (v) => `${(100 * v).toFixed(1)} %` }] }),
-      columnChart({ caption: 'How English each key reads (the score of every shift)', labels: r.scores.map((_, k) => String(k)),
-        series: [{ name: 'score', className: 'ours', values: r.scores, format: (v) => v.toFixed(2) }], marked: best }),
-    ];
-  },
-  vigenere(r) {
-    const charts = [columnChart({ caption: 'Index of coincidence of each key length\'s columns (English: about 0.066)',
-      labels: r.coincidence.map((_, k) => String(k + 1)),
-      series: [{ name: 'index of coincidence', className: 'ours', values: r.coincidence, format: (v) => v.toFixed(3) }],
-      marked: r.key.length - 1 })];
-    charts.push(element('p', { text: r.kasiski.length ? `Kasiski's repeated sequences point to key lengths ${r.kasiski.slice(0, 6).join(', ')}.` :
-      'No sequence repeats, so Kasiski\'s test has nothing to say.' }));
-    r.columns.forEach((counts, k) => {
-      const letter = r.key[k];
-      charts.push(columnChart({ caption: `Column ${k + 1}: key letter ${letter}, a shift of ${LETTERS.indexOf(letter.toLowerCase())}; if it is right, English's commonest letter e lands on the marked letter, which should then be among the tallest`,
-        labels: LETTERS, series: [{ name: 'letters', className: 'ours', values: counts }],
-        marked: (LETTERS.indexOf(letter.toLowerCase()) + 4) % 26 }));
-    });
-    return charts;
-  },
-  railfence(r) {
-    const best = r.scores.find((p) => String(p[0]) === r.key);
-    return [lineChart({ caption: 'How English each number of rails reads: the 30 that read best of every number tried, each scored on the text (on 20,000 bytes of a longer one)', points: r.scores, marked: best,
-      xName: 'rails', yName: 'score' })];
-  },
-};
-
-// ---------------------------------------------------------------------------
 // A panel.
 
 // Enter in a one-line field runs what its panel offers, as a form's would.
@@ -418,7 +315,7 @@ function playfairProgress(drawing, status, began) {
     onProgress({ steps, best: score }) {
       status.textContent = `Searching: ${steps.toLocaleString('en')} steps, best score ${score.toFixed(2)}, ${seconds().toFixed(1)} s`;
       progress.push([Number(seconds().toFixed(2)), score]);
-      if (progress.length > 1) chart.replaceChildren(lineChart({ caption: 'The best score over time', points: progress, xName: 'seconds', yName: 'score' }));
+      if (progress.length > 1) chart.replaceChildren(lineChart({ caption: 'The best score over time', points: progress, xName: 'seconds', yName: 'score', wholeX: false }));
     },
     onImproved(candidate) {
       best.replaceChildren(element('p', { text: `Best so far (score ${candidate.score.toFixed(2)}):` }),
@@ -615,35 +512,4 @@ function breakPanel(section) {
     }
   }
   return panel;
-}
-
-// The exchange's answer: the factors of p - 1 with the method each took,
-// and the lesson on key sizes from codebreaker's cost model.
-function exchangeAnswer(result, bits) {
-  const seconds = (log2) => 2 ** log2;
-  const at = (log2) => (log2 * Math.log10(2) < 13 ? duration(seconds(log2)) : `10^${Math.round(log2 * Math.log10(2) - Math.log10(365.25 * 86400))} years`);
-  const factors = [[element('th', { scope: 'col', text: 'factor of p − 1' }), element('th', { scope: 'col', text: 'method' })],
-    ...result.factors.map((f) => [f.q, f.method])];
-  const lesson = [['bits', 'generic walk', 'index calculus', 'number field sieve', 'NIST security'].map((t) => element('th', { scope: 'col', text: t })),
-    ...result.lesson.filter((r) => r.bits >= 63).map((r) => [String(r.bits), at(r.walk), at(r.indexCalculus), r.numberFieldSieve === null ? '–' : at(r.numberFieldSieve), r.security ? `${r.security} bits` : '–'])];
-  const points = result.lesson.filter((r) => r.bits <= 128).map((r) => [r.bits, Math.min(r.walk, r.indexCalculus) * Math.log10(2)]);
-  const here = [bits, Math.log10(Math.max(result.seconds, 1e-6))];
-  return {
-    answer: [element('pre', { class: 'final', text: `key: ${result.key}\nsecret: ${result.secret}` }),
-      scrollRegion('The factors of p − 1, scrolls sideways', table(factors, 'The prime factors of p − 1, each with the method that took it', 'factors')),
-      element('p', { text: `${result.steps.toLocaleString('en')} steps of the walks${result.sieved ? `, ${result.sieved.relations.toLocaleString('en')} relations sieved among ${result.sieved.primes.toLocaleString('en')} small primes` : ''}, in ${result.seconds.toFixed(3)} s.` })],
-    drawing: [scrollRegion('The time to break larger primes, scrolls sideways', table(lesson, 'The time to break a prime of each size whose p − 1 is twice a prime, on one core (estimates)', 'lesson')),
-      element('p', { text: 'The generic walk takes about the square root of the largest factor of p − 1 in steps; the index calculus and the number field sieve grow far more slowly. What protects a 2048-bit prime is the number field sieve\'s figure, the best attack known, which NIST rates at 112 bits of security: not the generic walk\'s.' }),
-      lineChart({ caption: 'The time to break against the prime\'s size, to 128 bits, by the quicker of the walk and the index calculus (log scale)', points: [...points, here].sort((a, b) => a[0] - b[0]),
-        marked: here, markedName: 'this run', xName: 'bits of the prime', yName: 'seconds, as a power of 10', yFormat: (v) => `10^${v.toFixed(0)}` })],
-  };
-}
-
-function duration(seconds) {
-  const year = 365.25 * 24 * 3600;
-  if (seconds < 60) return `${seconds.toFixed(seconds < 10 ? 2 : 0)} seconds`;
-  if (seconds < 3600) return `${(seconds / 60).toFixed(1)} minutes`;
-  if (seconds < 86400) return `${(seconds / 3600).toFixed(1)} hours`;
-  if (seconds < year) return `${(seconds / 86400).toFixed(0)} days`;
-  return `${(seconds / year).toPrecision(2)} years`;
 }

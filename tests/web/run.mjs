@@ -1021,6 +1021,56 @@ async function noSidewaysScroll(page, you, when, names = PROGRAMS) {
   await page.setViewport({ width: 1280, height: 900 });
 }
 
+// Each chart's caption says what its bars show: the tallest index of
+// coincidence where it is, each column's marked letter where it stands;
+// the exchange's chart draws this run beside its line, with its axes
+// labelled at round values.
+async function chartsSayWhatTheyDraw(page, you) {
+  await freshPage(page);
+  await you.tab('vigenere');
+  await you.type('vigenere-text', PROSE.slice(0, 60));
+  await you.type('vigenere-key', 'lemon');
+  await you.run('vigenere');
+  await page.click('#panel-vigenere .break .actions button');
+  await page.waitForFunction((ended) => new RegExp(ended).test(document.querySelector('#panel-vigenere .break .status').textContent), {}, BREAK_ENDED.source);
+  const charts = await page.$$eval('#panel-vigenere .break .chart', (cs) => cs.map((c) => ({
+    caption: c.querySelector('figcaption').textContent,
+    values: [...c.querySelectorAll('.column .bar')].map((b) => Number(b.title.split(' ').pop())),
+    marked: [...c.querySelectorAll('.column')].findIndex((e) => e.classList.contains('marked')),
+  })));
+  const [coincidence, ...columns] = charts;
+  const tallest = coincidence.values.indexOf(Math.max(...coincidence.values));
+  check('vigenere: the index of coincidence caption names the tallest bar where it is',
+    tallest === coincidence.marked ? /its bar is the tallest$/.test(coincidence.caption) : coincidence.caption.includes(`the tallest bar is at ${tallest + 1},`), JSON.stringify(coincidence));
+  for (const column of columns) {
+    const count = column.values[column.marked], total = column.values.reduce((a, b) => a + b, 0);
+    const above = column.values.filter((v) => v > count).length;
+    const place = above === 0 ? 'the tallest' : `the ${above + 1}`;
+    check('vigenere: a column\'s caption says where its marked letter stands among the bars', count === 0 ? column.caption.includes(`none of this column's ${total} letters`) :
+      column.caption.includes(`is ${count} of this column's ${total} letters`) && column.caption.includes(place), JSON.stringify(column));
+  }
+
+  await you.tab('dh_exchange');
+  const big = ['1051089816477641861809534433219', '2', '979087247345137612475722734353', '900495340119213112379807553159'];
+  for (const [k, field] of ['p', 'g', 'A', 'B'].entries()) await you.type(`dh_exchange-break-${field}`, big[k]);
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => /^Done/.test(document.querySelector('#panel-dh_exchange .break .status').textContent), { timeout: 120000 });
+  const chart = await page.$eval('#panel-dh_exchange .break .chart', (c) => {
+    const ys = [...c.querySelectorAll('.y-labels span')].map((s) => [s.textContent, s.getBoundingClientRect().top]);
+    const circle = c.querySelector('ellipse.marked');
+    const line = c.querySelector('polyline').getAttribute('points').split(' ').map((p) => p.split(',').map(Number));
+    return { ys, caption: c.querySelector('figcaption').textContent, xs: line.map((p) => p[0]), circled: [Number(circle.getAttribute('cx')), Number(circle.getAttribute('cy'))], line };
+  });
+  const rows = await page.$$eval('#panel-dh_exchange .break table.lesson tr', (trs) => trs.slice(1).map((tr) => Number(tr.cells[0].textContent)));
+  check('dh: the chart\'s line is the estimates alone, this run circled beside it, not spliced in',
+    chart.line.length >= 3 && chart.xs.every((x, k) => k === 0 || x > chart.xs[k - 1]) &&
+    !chart.line.some((p) => Math.abs(p[0] - chart.circled[0]) < 0.01 && Math.abs(p[1] - chart.circled[1]) < 0.01) && rows.includes(63), JSON.stringify(chart));
+  check('dh: the chart\'s up axis is labelled at three round values or more, in order',
+    chart.ys.length >= 3 && chart.ys.every(([t], k) => /^10\^-?[0-9]+$/.test(t) && (k === 0 || chart.ys[k - 1][1] > chart.ys[k][1])), JSON.stringify(chart.ys));
+  check('dh: the chart\'s caption gives this run\'s size and time, and the line\'s for that size',
+    /circled, this run: 100 bits in [0-9.]+ (ms|seconds), where the line gives [0-9.]+ (ms|seconds)/.test(chart.caption), chart.caption);
+}
+
 // The tabula recta finds each letter, and every tab explains itself.
 async function tabulaAndAbout(page, you) {
   await freshPage(page);
@@ -1095,6 +1145,7 @@ const GROUPS = [
   breakAnyCipherText,
   answersFollowTheirText,
   viewsOnAPhone,
+  chartsSayWhatTheyDraw,
   tabulaAndAbout,
   bigInput,
 ];
