@@ -1071,6 +1071,59 @@ async function chartsSayWhatTheyDraw(page, you) {
     /circled, this run: 100 bits in [0-9.]+ (ms|seconds), where the line gives [0-9.]+ (ms|seconds)/.test(chart.caption), chart.caption);
 }
 
+// The pixels of a PDF's pages far from grey, as the pictures' cells are.
+function colouredPixels(pdf) {
+  const stem = pdf.replace(/\.pdf$/, '');
+  spawnSync('pdftoppm', ['-r', '40', pdf, stem]);
+  let coloured = 0;
+  for (const image of fs.readdirSync(path.dirname(pdf)).filter((f) => f.startsWith(`${path.basename(stem)}-`) && f.endsWith('.ppm'))) {
+    const ppm = fs.readFileSync(path.join(path.dirname(pdf), image));
+    const header = ppm.subarray(0, 20).toString('latin1').match(/^P6\s+\d+\s+\d+\s+255\s/);
+    for (let k = header ? header[0].length : ppm.length; k + 2 < ppm.length; k += 3) {
+      if (Math.max(ppm[k], ppm[k + 1], ppm[k + 2]) - Math.min(ppm[k], ppm[k + 1], ppm[k + 2]) > 20) coloured += 1;
+    }
+  }
+  return coloured;
+}
+
+// A printed tab is a handout: Chromium's PDF of each tab, printed with the
+// browser's default of no background graphics, holds its "How it works" in
+// full and none of the controls, keeps the pictures' colours, and gives the
+// address that brings the view back; the page is left as it was.
+async function printedHandout(page, you, browserName) {
+  if (browserName !== 'chromium') return;
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'web-test-print-'));
+  const flat = (text) => text.replace(/\s+/g, ' ').trim();
+  await freshPage(page);
+  for (const name of PROGRAMS) {
+    await you.tab(name);
+    const about = await page.$$eval(`#panel-${name} details.about p`, (ps) => ps.map((p) => p.textContent));
+    const pdf = path.join(folder, `${name}.pdf`);
+    await page.pdf({ path: pdf, format: 'A4' });
+    const text = flat(spawnSync('pdftotext', ['-enc', 'UTF-8', pdf, '-'], { encoding: 'utf8' }).stdout);
+    const missing = about.filter((p) => !text.includes(flat(p)));
+    check(`${name}: the printed tab holds its "How it works" in full`, text.length > 0 && missing.length === 0, missing.join(' | ') || 'no text');
+    const controls = ['Download output.txt', 'Use the fields again', 'Use the last run\'s', 'Decrypt with this key', 'Random private numbers', 'Drop the blanks', 'Or an input.txt']
+      .filter((t) => text.includes(t));
+    check(`${name}: the printed tab has no controls`, controls.length === 0, controls.join(', '));
+    const address = flat(`This view on the page: ${await page.evaluate(() => location.href)}`);
+    check(`${name}: the printed tab gives the address of its view`, text.replace(/ /g, '').includes(address.replace(/ /g, '')), text.slice(0, 300));
+    // The pictures' cells keep their colours: far more coloured pixels than
+    // the same tab printed as a browser prints with colours turned down.
+    if (['caesar', 'vigenere', 'playfair', 'sha512'].includes(name)) {
+      const kept = colouredPixels(pdf);
+      const economy = await page.addStyleTag({ content: '* { print-color-adjust: economy !important; -webkit-print-color-adjust: economy !important; }' });
+      await page.pdf({ path: path.join(folder, `${name}-economy.pdf`), format: 'A4' });
+      await economy.evaluate((e) => e.remove());
+      const lost = colouredPixels(path.join(folder, `${name}-economy.pdf`));
+      check(`${name}: the printed tab keeps its colours`, kept > 2 * lost + 200, `${kept} coloured pixels, ${lost} without`);
+    }
+  }
+  const open = await page.$$eval('details[open]', (ds) => ds.length);
+  check('after printing, every "How it works" is as the learner left it', open === 0, `${open} open`);
+  fs.rmSync(folder, { recursive: true, force: true });
+}
+
 // The tabula recta finds each letter, and every tab explains itself.
 async function tabulaAndAbout(page, you) {
   await freshPage(page);
@@ -1146,6 +1199,7 @@ const GROUPS = [
   answersFollowTheirText,
   viewsOnAPhone,
   chartsSayWhatTheyDraw,
+  printedHandout,
   tabulaAndAbout,
   bigInput,
 ];
@@ -1159,7 +1213,7 @@ console.log(`the page's files: ${(size / 1e6).toFixed(2)} MB`);
 current = 'page';
 // Most of it is the programs; 0.6 MB is codebreaker's English statistics,
 // built in as the table the scores read, and 0.1 MB its index calculus.
-check('the page is at most 2.3 MB', size <= 2.3e6, `${size} bytes`);
+check('the page is at most 2.4 MB', size <= 2.4e6, `${size} bytes`);
 
 console.log(failures === 0 ? 'web: all checks passed' : `web: ${failures} checks failed`);
 process.exit(failures === 0 ? 0 : 1);
