@@ -32,13 +32,31 @@ function anyPanel() {
   let searching = false, asked = 0;
   const clear = () => {
     asked += 1;
+    part.broken = null;
     answer.replaceChildren();
     status.className = 'status';
     status.textContent = '';
   };
+  const addressNote = element('p', { class: 'note address-note' });
+  text.after(addressNote);
+  // The text and the answer shown are kept in the page's address.
+  const part = {
+    name: 'any', config: { fields: [] }, fields: {}, state: {}, broken: null,
+    breakField: {
+      value: () => text.value || null,
+      restore: (value) => {
+        text.value = value;
+        text.dispatchEvent(new Event('input'));
+      },
+      addressNote,
+    },
+    breakAgain: () => start.click(),
+  };
+  addressParts.push(part);
   text.addEventListener('input', () => {
     if (searching) stopBreaking('the cipher text changed');
     clear();
+    saveToAddressSoon(() => openTab);
   });
   stop.addEventListener('click', () => stopBreaking('the search was stopped'));
   start.addEventListener('click', async () => {
@@ -64,6 +82,8 @@ function anyPanel() {
     }
     status.className = result.solved ? 'status ok' : 'status unsure';
     status.textContent = result.solved ? `Solved in ${took()}: ${result.cipher}` : `Unsure after ${took()}: ${result.reason}`;
+    part.broken = 1;
+    saveToAddressSoon(() => openTab);
     answer.append(element('pre', { class: 'evidence', text: result.evidenceLines }), suspectsTable(result.suspects),
       element('pre', { class: 'final', text: `cipher: ${result.cipher}` }), verdictParagraph(result), finalLines(result));
   });

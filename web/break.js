@@ -381,6 +381,7 @@ function breakPanel(section) {
     }
     answer.replaceChildren();
     drawing.replaceChildren();
+    section.broken = null;
     if (decryption) decryption.clear();
     status.className = 'status';
     status.textContent = '';
@@ -388,26 +389,30 @@ function breakPanel(section) {
   for (const input of Object.values(inputs)) input.addEventListener('input', () => {
     edited = true;
     forget();
-    if (!isExchange) section.changed();
+    section.changed();
   });
-  // A pasted cipher text lives in the page's address with the rest.
-  if (!isExchange) {
-    const addressNote = element('p', { class: 'note address-note' });
-    inputs.text.after(addressNote);
-    section.breakField = {
-      value: () => (edited ? inputs.text.value : null),
-      restore: (value) => {
-        inputs.text.value = value;
-        edited = true;
-        for (const note of panel.querySelectorAll('.blanks-note')) note.update();
-      },
-      addressNote,
-    };
-  }
+  // A pasted cipher text, or numbers typed, live in the page's address with
+  // the rest: the numbers as four words.
+  const addressNote = element('p', { class: 'note address-note' });
+  (isExchange ? panel.querySelector('.numbers') : inputs.text).after(addressNote);
+  const order = ['p', 'g', 'A', 'B'];
+  section.breakField = {
+    value: () => (!edited ? null : isExchange ? order.map((k) => inputs[k].value.trim()).join(' ') : inputs.text.value),
+    restore: (value) => {
+      if (isExchange) {
+        const numbers = value.split(' ');
+        if (numbers.length !== order.length) return;
+        order.forEach((k, i) => { inputs[k].value = numbers[i]; });
+      } else inputs.text.value = value;
+      edited = true;
+      for (const note of panel.querySelectorAll('.blanks-note')) note.update();
+    },
+    addressNote,
+  };
   useLast.addEventListener('click', () => {
     fill();
     forget();
-    if (!isExchange) section.changed();
+    section.changed();
   });
   // The last run's cipher text is about an earlier input once the input
   // changes with no run: it goes, and the answer with it.
@@ -475,6 +480,9 @@ function breakPanel(section) {
       status.textContent = isExchange ? `Done in ${took()}` : unsure ? `Unsure after ${took()}: ${result.reason}` : `Solved in ${took()}`;
       status.className = unsure ? 'status unsure' : 'status ok';
       showAnswer(result);
+      // The answer shown is part of the view that the address keeps.
+      section.broken = seed;
+      section.changed();
     } catch (failure) {
       if (failure.page && failure.field) sayBeside(failure.field, null, failure.message);
       else if (failure.page) error.append(element('p', { class: 'explain', text: failure.message }));
@@ -489,6 +497,7 @@ function breakPanel(section) {
     }
   };
   start.addEventListener('click', () => breakIt(1));
+  section.breakAgain = (withSeed) => breakIt(withSeed);
   if (isExchange) for (const input of Object.values(inputs)) onEnter(input, () => { if (!start.disabled) start.click(); });
   searchOn.addEventListener('click', () => breakIt(seed + 1));
   stop.addEventListener('click', () => stopBreaking('the search was stopped'));

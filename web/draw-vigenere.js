@@ -4,7 +4,7 @@
 
 window.DRAW = window.DRAW || {};
 
-DRAW.vigenere = (p, into) => {
+DRAW.vigenere = (p, into, state) => {
   if (!p.steps.length) {
     into.append(element('p', { text: p.problem || 'No text to encrypt.' }));
     return;
@@ -16,7 +16,7 @@ DRAW.vigenere = (p, into) => {
     into.append(element('p', { class: 'note', text: `${several.piece} is ${several.length} bytes (${several.codes}): each byte spends a key letter and passes through as it is.` }));
   }
   into.append(scrollRegion('Letter by letter, scrolls sideways', table(rows, 'Letter by letter', 'steps')));
-  into.append(tabulaRecta(p));
+  into.append(tabulaRecta(p, state));
 };
 
 // A row of the table for each [heading, field] of the steps: the bytes of
@@ -32,8 +32,8 @@ function stepRows(steps, wanted) {
 
 // The tabula recta, the rows of the key's letters marked; a slider walks
 // the text's letters, each found at its key letter's row and its own
-// letter's column.
-function tabulaRecta(p) {
+// letter's column. The letter shown is the view's `letter`, from 0.
+function tabulaRecta(p, state) {
   const lower = (code) => String.fromCharCode(code | 0x20);
   const isLetter = (code) => /[a-z]/.test(lower(code)) && code < 128;
   const letters = p.steps.filter((s) => isLetter(s.plain));
@@ -52,7 +52,8 @@ function tabulaRecta(p) {
   view.append(element('p', { text: 'The rows of the key\'s letters are marked. Each letter of the text is looked up in the row of its key letter.' }));
   const box = scrollRegion('The tabula recta, scrolls sideways', grid);
   if (letters.length) {
-    const slider = element('input', { id: 'vigenere-letter', type: 'range', min: '1', max: String(Math.min(letters.length, 500)), value: '1' });
+    const last = Math.min(letters.length, 500);
+    const slider = element('input', { id: 'vigenere-letter', type: 'range', min: '1', max: String(last), value: String(Math.min((state.letter || 0) + 1, last)) });
     let lit = null;
     // The lit cell is scrolled into the box's view, sideways only: the page
     // itself stays where the learner put it.
@@ -63,7 +64,8 @@ function tabulaRecta(p) {
       else if (right > box.scrollLeft + box.clientWidth) box.scrollLeft = right - box.clientWidth;
     };
     const show = () => {
-      const s = letters[Number(slider.value) - 1];
+      state.letter = Number(slider.value) - 1;  // from 0, as the other views count
+      const s = letters[state.letter];
       const row = lower(s.key).charCodeAt(0) - 97, column = lower(s.plain).charCodeAt(0) - 97;
       if (lit) lit.classList.remove('lit');
       lit = cells[row][column];

@@ -124,7 +124,6 @@ const ERROR_FIELDS = [
 ];
 
 const LIVE_LIMIT = 10000;  // characters typed: below, every change runs at once
-const ADDRESS_LIMIT = 4096;  // characters of one value: longer ones stay out of the address
 
 // ---------------------------------------------------------------------------
 // One field's value, checked as the program will read it. Returns what is
@@ -375,6 +374,9 @@ function makeSection(name, onChange) {
   const outputNote = element('p', { class: 'note' });
   const output = element('pre', { class: 'output', tabindex: '0', role: 'region', 'aria-label': fileDriven ? 'output.txt' : 'Console' });
   const picture = element('div', { class: 'picture', 'aria-live': 'polite' });
+  // The learner's steps in the picture (a round, a pair, a letter) are the
+  // view that the address keeps.
+  for (const kind of ['input', 'click', 'keyup']) picture.addEventListener(kind, () => saveToAddressSoon(() => openTab));
   const panel = element('section', { id: `panel-${name}`, role: 'tabpanel', 'aria-labelledby': `tab-${name}`, class: 'panel' },
     element('h2', { text: config.title }), element('p', { class: 'changes', text: config.changes }),
     element('details', { class: 'about' }, element('summary', { text: 'How it works, how it breaks' }),
@@ -483,55 +485,6 @@ function randomPrivateNumbers(section) {
 }
 
 // ---------------------------------------------------------------------------
-// The address: the open tab and every typed value that differs from the
-// sample, so that a reload or a shared link brings them back. A chosen file
-// is never in it.
-
-// A long value would make the address slow to write and to load, and some
-// browsers refuse it: it stays out, and the note beside its field says so.
-function fitsAddress(value, note) {
-  const fits = value.length <= ADDRESS_LIMIT;
-  note.textContent = fits ? '' :
-    `Too long for the page's address (${value.length.toLocaleString('en')} characters, more than ${ADDRESS_LIMIT.toLocaleString('en')}): a reload or a shared link brings back the other fields, not this one.`;
-  return fits;
-}
-
-function saveToAddress(sections, open) {
-  const params = new URLSearchParams();
-  params.set('tab', open);
-  for (const section of Object.values(sections)) {
-    for (const field of section.config.fields) {
-      const { input, addressNote } = section.fields[field.id];
-      if (input.value !== field.sample && fitsAddress(input.value, addressNote)) params.set(`${section.name}.${field.id}`, input.value);
-    }
-    const pasted = section.breakField && section.breakField.value();
-    if (section.breakField && fitsAddress(pasted || '', section.breakField.addressNote) && pasted) params.set(`${section.name}.break`, pasted);
-  }
-  const hash = '#' + params.toString();
-  if (location.hash === hash) return;
-  try {
-    history.replaceState(null, '', hash);
-  } catch {
-    location.replace(hash);
-  }
-}
-
-// Values from the address into the fields, as text and nothing else.
-function readAddress(sections) {
-  const params = new URLSearchParams(location.hash.slice(1));
-  for (const section of Object.values(sections)) {
-    for (const field of section.config.fields) {
-      const value = params.get(`${section.name}.${field.id}`);
-      section.fields[field.id].input.value = value === null ? field.sample : value;
-    }
-    const pasted = params.get(`${section.name}.break`);
-    if (pasted !== null && section.breakField) section.breakField.restore(pasted);
-  }
-  const tab = params.get('tab');
-  return PROGRAMS.includes(tab) ? tab : PROGRAMS[0];
-}
-
-// ---------------------------------------------------------------------------
 // The tabs, and a first run of each section so that something shows at once.
 
 const sections = {};
@@ -549,13 +502,13 @@ function showTab(name, focus) {
   const tab = document.getElementById(`tab-${name}`);
   if (focus) tab.focus();
   tab.scrollIntoView({ block: 'nearest', inline: 'nearest' });
-  saveToAddress(sections, name);
+  saveToAddress(name);
 }
 
 function buildPage() {
   const tabs = document.getElementById('tabs');
   const panels = document.getElementById('panels');
-  const changed = () => saveToAddress(sections, openTab);
+  const changed = () => saveToAddress(openTab);
   for (const name of PROGRAMS) {
     const section = makeSection(name, changed);
     sections[name] = section;
@@ -570,21 +523,28 @@ function buildPage() {
     });
     tabs.append(tab);
     panels.append(section.panel);
+    addressParts.push(section);
   }
-  const first = readAddress(sections);
+  const first = readAddress();
   showTab(first, false);
+  for (const part of addressParts) if (!sections[part.name]) restoreBreak(part);
   // A link followed on the open page, or an address edited by hand.
   window.addEventListener('hashchange', () => {
-    const tab = readAddress(sections);
+    const tab = readAddress();
     showTab(tab, false);
-    for (const name of PROGRAMS) if (!sections[name].chosenFile) sections[name].run();
+    for (const part of addressParts) if (!sections[part.name]) restoreBreak(part);
+    for (const name of PROGRAMS) {
+      if (!sections[name].chosenFile) sections[name].run().then(() => restoreBreak(sections[name]));
+    }
   });
   window.sections = sections;
   // The sections run one after another, the open one first, so that its
-  // result comes as soon as it can.
+  // result comes as soon as it can; an answer the address asks for is
+  // sought once its section has run.
   window.firstResults = (async () => {
     for (const name of [first, ...PROGRAMS.filter((n) => n !== first)]) {
       await sections[name].run();
+      restoreBreak(sections[name]);
       if (!window.firstResultAt) window.firstResultAt = performance.now();
     }
   })();

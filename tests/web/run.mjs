@@ -1124,6 +1124,55 @@ async function printedHandout(page, you, browserName) {
   fs.rmSync(folder, { recursive: true, force: true });
 }
 
+// A link restores the view, not only the inputs: the round, the bit and
+// the letter shown, the pair chosen, and each Break it answer, on a page
+// opened afresh from the address.
+async function linkRestoresTheView(page, you) {
+  await freshPage(page);
+  const slide = (id, value) => page.$eval(`#${id}`, (e, v) => {
+    e.value = v;
+    e.dispatchEvent(new Event('input', { bubbles: true }));
+  }, value);
+  const ended = (selector) => page.waitForFunction((s, e) => new RegExp(e).test(document.querySelector(s).textContent), { timeout: 60000 }, selector, BREAK_ENDED.source);
+  await you.tab('sha512');
+  await slide('sha512-round', '7');
+  await you.type('sha512-bit', '5');
+  await you.tab('playfair');
+  await page.click('#panel-playfair .pairs li:nth-child(4) button');
+  await you.tab('vigenere');
+  await slide('vigenere-letter', '4');
+  await page.click('#panel-vigenere .break .actions button');
+  await ended('#panel-vigenere .break .status');
+  await you.tab('dh_exchange');
+  await page.click('#panel-dh_exchange .break .actions button');
+  await ended('#panel-dh_exchange .break .status');
+  await you.type('any-text', nativeCipher('caesar', PROSE.slice(0, 80), '7'));
+  await page.click('#any-start');
+  await ended('#panel-any .status, .break.any .status');
+  await you.tab('vigenere');
+  await pause(400);
+  const view = () => page.evaluate(() => ({
+    tab: document.querySelector('[role="tab"][aria-selected="true"]').id,
+    pictures: [...document.querySelectorAll('.panel .picture:not(.backwards)')].map((p) => p.textContent),
+    answers: [...document.querySelectorAll('.break .answer')].map((a) => a.textContent.replace(/in [0-9.]+ (ms|s)\b/g, '')),
+    inputs: [...document.querySelectorAll('input[type="range"], input[type="number"]')].map((i) => `${i.id}=${i.value}`),
+    pressed: [...document.querySelectorAll('button.pair[aria-pressed="true"]')].map((b) => b.textContent),
+  }));
+  const before = await view();
+  const address = await page.evaluate(() => location.href);
+  await page.goto('about:blank');
+  await page.goto(address);
+  await page.evaluate(() => window.firstResults);
+  for (const selector of ['#panel-vigenere .break .status', '#panel-dh_exchange .break .status', '.break.any .status']) await ended(selector);
+  await pause(200);
+  const after = await view();
+  for (const key of Object.keys(before)) {
+    check(`a link restores the view: ${key}`, JSON.stringify(before[key]) === JSON.stringify(after[key]), `${JSON.stringify(before[key]).slice(0, 400)} vs ${JSON.stringify(after[key]).slice(0, 400)}`);
+  }
+  check('a link restores the view: every answer was there to restore', before.answers.filter((a) => a.length > 0).length === 3, JSON.stringify(before.answers.map((a) => a.length)));
+  check('the view\'s address stays small', address.length < 600, `${address.length} characters`);
+}
+
 // The tabula recta finds each letter, and every tab explains itself.
 async function tabulaAndAbout(page, you) {
   await freshPage(page);
@@ -1200,6 +1249,7 @@ const GROUPS = [
   viewsOnAPhone,
   chartsSayWhatTheyDraw,
   printedHandout,
+  linkRestoresTheView,
   tabulaAndAbout,
   bigInput,
 ];
