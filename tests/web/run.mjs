@@ -1173,6 +1173,41 @@ async function linkRestoresTheView(page, you) {
   check('the view\'s address stays small', address.length < 600, `${address.length} characters`);
 }
 
+// Exercise mode hides each answer and Break it until the learner asks; a
+// new input hides them again; the mode is in the address; a printed tab is
+// then a worksheet, without the answer.
+async function exerciseMode(page, you, browserName) {
+  await freshPage(page);
+  await page.click('#exercise');
+  const seen = () => page.evaluate(() => ({
+    results: document.querySelector('#panel-caesar .results').offsetParent !== null,
+    breakIt: document.querySelector('#panel-caesar .break').offsetParent !== null,
+    expanded: document.querySelector('#panel-caesar .reveal').getAttribute('aria-expanded'),
+  }));
+  const hidden = await seen();
+  check('exercise mode: the answer and Break it are hidden', !hidden.results && !hidden.breakIt && hidden.expanded === 'false', JSON.stringify(hidden));
+  await page.click('#panel-caesar .reveal');
+  const shown = await seen();
+  check('exercise mode: "Show the answer" shows them', shown.results && shown.breakIt && shown.expanded === 'true', JSON.stringify(shown));
+  await you.type('caesar-text', 'a new exercise');
+  const again = await seen();
+  check('exercise mode: a new input hides the answer again', !again.results && !again.breakIt, JSON.stringify(again));
+  await page.goto('about:blank');
+  await page.goto(`${indexUrl}#tab=vigenere&exercise=1`);
+  await page.evaluate(() => window.firstResults);
+  const kept = await page.evaluate(() => [document.getElementById('exercise').checked, document.querySelector('#panel-vigenere .results').offsetParent === null]);
+  check('exercise mode: a link keeps it', kept[0] && kept[1], JSON.stringify(kept));
+  await noSidewaysScroll(page, you, 'in exercise mode');
+  if (browserName === 'chromium') {
+    await you.tab('vigenere');
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'web-test-worksheet-'));
+    await page.pdf({ path: path.join(folder, 'sheet.pdf'), format: 'A4' });
+    const text = spawnSync('pdftotext', [path.join(folder, 'sheet.pdf'), '-'], { encoding: 'utf8' }).stdout;
+    check('exercise mode: a printed tab is a worksheet, the text without its cipher', text.includes('attack at dawn') && !text.includes('Cipher text is') && !text.includes('lxfopvefrnhr'), text.slice(0, 400));
+    fs.rmSync(folder, { recursive: true, force: true });
+  }
+}
+
 // The tabula recta finds each letter, and every tab explains itself.
 async function tabulaAndAbout(page, you) {
   await freshPage(page);
@@ -1250,6 +1285,7 @@ const GROUPS = [
   chartsSayWhatTheyDraw,
   printedHandout,
   linkRestoresTheView,
+  exerciseMode,
   tabulaAndAbout,
   bigInput,
 ];
