@@ -65,8 +65,12 @@ Text text_line(Input &in) {
 
 val caesar_picture(const val &input_txt) {
   Bytes file(input_txt);
-  file.in().line();  // the text line; the key follows it
+  const Text text = text_line(file.in());
   const std::int32_t key = read_number(file.in()).value;
+  // The text, and what the program makes of it, for the steps one letter
+  // at a time.
+  Text cipher = text;
+  caesar::encrypt(cipher, key);
   std::string shifted = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
   const std::string plain = shifted;
   caesar::encrypt(shifted, key);
@@ -75,6 +79,8 @@ val caesar_picture(const val &input_txt) {
   picture.set("shift", (shifted[0] - 'a' + 26) % 26);  // the key as the cipher applies it
   picture.set("plain", to_js(plain));
   picture.set("shifted", to_js(shifted));
+  picture.set("text", to_js(text));
+  picture.set("cipher", to_js(cipher));
   return picture;
 }
 
@@ -129,6 +135,9 @@ val railfence_picture(const val &input_txt) {
   }
   picture.set("rail", rail);    // the rail of each position
   picture.set("order", order);  // its place in the cipher text
+  // The cipher text as the program's function gives it, before the program
+  // prints it in upper case.
+  picture.set("cipher", to_js(rails >= 1 ? railfence::encrypt(text, rails) : Text()));
   return picture;
 }
 

@@ -20,11 +20,11 @@ function alphabets(over, under, joined) {
   alphabet(0, 'Lower case'), alphabet(26, 'Upper case')];
 }
 
-DRAW.caesar = (p, into) => {
+DRAW.caesar = (p, into, state) => {
   const taken = String(p.key) === String(p.shift) ? '' :
     ` (the key ${p.key} taken mod 26: ${p.key} = 26 × ${Math.floor(p.key / 26)} + ${p.shift})`;
   into.append(element('p', { text: `Each letter moves ${p.shift} places along the alphabet${taken}, wraps round from z to a, and keeps its case.` }),
-    ...alphabets({ kind: 'plain', bytes: p.plain }, { kind: 'cipher', bytes: p.shifted }, 'becomes'));
+    ...alphabets({ kind: 'plain', bytes: p.plain }, { kind: 'cipher', bytes: p.shifted }, 'becomes'), caesarSteps(p, state));
 };
 
 // A decryption with a known key, read backwards: each cipher letter over

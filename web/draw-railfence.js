@@ -24,7 +24,7 @@ function zigzag(p, numbered) {
   return rows;
 }
 
-DRAW.railfence = (p, into) => {
+DRAW.railfence = (p, into, state) => {
   if (p.rails < 1) {
     into.append(element('p', { text: 'At least one rail is needed.' }));
     return;
@@ -34,7 +34,7 @@ DRAW.railfence = (p, into) => {
   if (several) {
     into.append(element('p', { class: 'note', text: `${several.piece} is ${several.length} bytes (${several.codes}), each with a place of its own, so its bytes may land on different rails (marked ·).` }));
   }
-  into.append(scrollRegion('The zig-zag, scrolls sideways', table(zigzag(p, 'read off'), 'The zig-zag', 'rails')));
+  into.append(scrollRegion('The zig-zag, scrolls sideways', table(zigzag(p, 'read off'), 'The zig-zag', 'rails')), railfenceSteps(p, state));
 };
 
 // A decryption with a known key, read backwards: the cipher text is

@@ -55,14 +55,8 @@ function tabulaRecta(p, state) {
     const last = Math.min(letters.length, 500);
     const slider = element('input', { id: 'vigenere-letter', type: 'range', min: '1', max: String(last), value: String(Math.min((state.letter || 0) + 1, last)) });
     let lit = null;
-    // The lit cell is scrolled into the box's view, sideways only: the page
-    // itself stays where the learner put it.
-    const bringIntoView = () => {
-      if (!lit || !box.clientWidth) return;
-      const left = lit.offsetLeft, right = left + lit.offsetWidth, label = grid.querySelector('th').offsetWidth;
-      if (left - label < box.scrollLeft) box.scrollLeft = left - label;
-      else if (right > box.scrollLeft + box.clientWidth) box.scrollLeft = right - box.clientWidth;
-    };
+    // The lit cell is scrolled into the box's view, beside its row's label.
+    const bringIntoView = () => keepInView(box, lit, grid.querySelector('th').offsetWidth);
     const show = () => {
       state.letter = Number(slider.value) - 1;  // from 0, as the other views count
       const s = letters[state.letter];

@@ -1208,6 +1208,62 @@ async function exerciseMode(page, you, browserName) {
   }
 }
 
+// The Caesar shift and the rail fence's zig-zag, one step at a time: every
+// step agrees with the program's cipher text, the keys and Play drive it,
+// reduced motion stops the sliding, and a link brings back the step.
+async function stepByStep(page, you, browserName) {
+  await freshPage(page);
+  const said = (name) => page.$eval(`#panel-${name} .steps p[aria-live]`, (e) => e.textContent);
+  const cipherSoFar = (name) => page.$$eval(`#panel-${name} .steps tr:last-child td`, (tds) => tds.map((t) => t.textContent).join(''));
+  for (const name of ['caesar', 'railfence']) {
+    await you.tab(name);
+    const output = Buffer.from(await page.evaluate((n) => [...window.sections[n].lastOutput], name)).toString('latin1');
+    const cipher = output.split('Cipher text is: ')[1].split('\n')[0];
+    const last = Number(await page.$eval(`#${name}-step`, (e) => e.max));
+    const wrong = [];
+    await page.focus(`#${name}-step`);
+    await page.keyboard.press('Home');
+    for (let step = 0; step <= last; step++) {
+      const sentence = await said(name), soFar = await cipherSoFar(name);
+      const read = name === 'caesar' ? step + 1 : step - (last + 1) / 2 + 1;
+      if (name === 'caesar' && !sentence.endsWith(`it becomes ${cipher[step]}.`)) wrong.push(`${step}: ${sentence}`);
+      if (soFar.toUpperCase() !== cipher.slice(0, Math.max(read, 0)).toUpperCase()) wrong.push(`${step}: ${soFar}`);
+      await page.keyboard.press('ArrowRight');
+    }
+    check(`${name}: each step, taken by the arrow keys, agrees with the program's cipher text`, wrong.length === 0 && last > 10, wrong.slice(0, 3).join(' | '));
+    await page.keyboard.press('Home');
+    const first = await page.$eval(`#${name}-step`, (e) => e.value);
+    await page.click(`#panel-${name} .steps .stepper button:nth-child(3)`);
+    await page.keyboard.press('Enter');
+    const afterNext = await page.$eval(`#${name}-step`, (e) => e.value);
+    check(`${name}: Home goes to the first step, Next (clicked, then Enter) on by one each`, first === '0' && afterNext === '2', `${first}, ${afterNext}`);
+    await page.click(`#panel-${name} .steps .stepper button:nth-child(2)`);
+    await page.waitForFunction((n) => Number(document.getElementById(`${n}-step`).value) >= 4, { timeout: 10000 }, name);
+    await page.click(`#panel-${name} .steps .stepper button:nth-child(2)`);
+    const paused = await page.$eval(`#${name}-step`, (e) => e.value);
+    await pause(1700);
+    const still = await page.$eval(`#${name}-step`, (e) => e.value);
+    check(`${name}: Play moves on by itself and Pause stops it`, paused === still && Number(still) >= 4, `${paused}, ${still}`);
+  }
+  if (browserName === 'chromium') {
+    await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
+    await you.tab('caesar');
+    const transition = await page.$eval('#panel-caesar .strip li', (e) => getComputedStyle(e).transitionDuration);
+    check('caesar: with reduced motion asked for, nothing slides', transition === '0s', transition);
+    await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'no-preference' }]);
+  }
+  await you.tab('railfence');
+  await page.$eval('#railfence-step', (e) => { e.value = '40'; e.dispatchEvent(new Event('input', { bubbles: true })); });
+  const before = await said('railfence');
+  await pause(400);
+  const address = await page.evaluate(() => location.href);
+  await page.goto('about:blank');
+  await page.goto(address);
+  await page.evaluate(() => window.firstResults);
+  check('railfence: a link brings back the step shown', (await said('railfence')) === before && address.includes('railfence.view.step=40'), `${before} at ${address}`);
+  await noSidewaysScroll(page, you, 'stepping', ['caesar', 'railfence']);
+}
+
 // The tabula recta finds each letter, and every tab explains itself.
 async function tabulaAndAbout(page, you) {
   await freshPage(page);
@@ -1286,6 +1342,7 @@ const GROUPS = [
   printedHandout,
   linkRestoresTheView,
   exerciseMode,
+  stepByStep,
   tabulaAndAbout,
   bigInput,
 ];

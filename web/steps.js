@@ -1,0 +1,70 @@
+// Step-by-step views: a cipher's work one step at a time, taken by Previous
+// and Next, a slider, or Play. Each step is a state of its own, kept in the
+// view's `state.step` (and so in the page's address), drawn whole by the
+// view's `show(step)`: going back is as exact as going on. Play moves on by
+// itself until the last step or a press of Pause; with reduced motion asked
+// for, it moves more slowly and nothing slides.
+'use strict';
+
+const PLAY_EVERY = { normal: 700, reduced: 1600 };  // ms a step while playing
+
+function stepControls({ id, label, steps, state, show }) {
+  const last = steps - 1;
+  const previous = element('button', { type: 'button', class: 'secondary', text: 'Previous' });
+  const play = element('button', { type: 'button', class: 'secondary', 'aria-pressed': 'false', text: 'Play' });
+  const next = element('button', { type: 'button', class: 'secondary', text: 'Next' });
+  const slider = element('input', { id, type: 'range', min: '0', max: String(last), value: String(Math.min(state.step || 0, last)) });
+  const controls = element('div', { class: 'stepper' }, previous, play, next, element('label', { for: id, text: label }), slider);
+  let timer = null;
+
+  const go = (step) => {
+    const at = Math.min(Math.max(step, 0), last);
+    slider.value = String(at);
+    state.step = at;
+    // A button that goes out of use while focused hands focus to the other
+    // way, not to the page.
+    const moveFrom = [previous, next].find((b) => b === document.activeElement);
+    previous.disabled = at === 0;
+    next.disabled = at === last;
+    if (moveFrom && moveFrom.disabled) (moveFrom === previous ? next : previous).focus();
+    show(at);
+    // Slider, buttons and Play all tell the page the view changed.
+    controls.dispatchEvent(new Event('input', { bubbles: true }));
+  };
+  const pause = () => {
+    clearInterval(timer);
+    timer = null;
+    play.textContent = 'Play';
+    play.setAttribute('aria-pressed', 'false');
+  };
+  const reduced = () => window.matchMedia('(prefers-reduced-motion: reduce)').matches;
+  play.addEventListener('click', () => {
+    if (timer) return pause();
+    if (state.step >= last) go(0);
+    play.textContent = 'Pause';
+    play.setAttribute('aria-pressed', 'true');
+    timer = setInterval(() => {
+      // A view no longer on the page (a new run drew another) stops.
+      if (!controls.isConnected || state.step >= last) return pause();
+      go(state.step + 1);
+    }, reduced() ? PLAY_EVERY.reduced : PLAY_EVERY.normal);
+  });
+  previous.addEventListener('click', () => { pause(); go(state.step - 1); });
+  next.addEventListener('click', () => { pause(); go(state.step + 1); });
+  slider.addEventListener('input', (event) => {
+    if (event.target !== slider) return;
+    pause();
+    go(Number(slider.value));
+  });
+  return { controls, start: () => go(Number(slider.value)) };
+}
+
+// Scrolls a box sideways, and only sideways, so that a cell is in view past
+// the box's sticky row labels (`labelWidth` px): the page itself stays
+// where the learner put it.
+function keepInView(box, cell, labelWidth = 0) {
+  if (!cell || !box.clientWidth) return;
+  const left = cell.offsetLeft, right = left + cell.offsetWidth;
+  if (left - labelWidth < box.scrollLeft) box.scrollLeft = left - labelWidth;
+  else if (right > box.scrollLeft + box.clientWidth) box.scrollLeft = right - box.clientWidth;
+}
