@@ -516,7 +516,7 @@ async function openEveryView(page, name) {
 }
 
 // axe-core on every tab, light and dark, with every view open.
-async function accessible(page, browserName) {
+async function accessible(page, you, browserName) {
   const table = [];
   for (const scheme of ['light', 'dark']) {
     // Firefox over BiDi takes its colours from a setting made at its start.
@@ -1264,6 +1264,34 @@ async function stepByStep(page, you, browserName) {
   await noSidewaysScroll(page, you, 'stepping', ['caesar', 'railfence']);
 }
 
+// The page's terms explain themselves where each is first used on a tab:
+// a button on the word opens its meaning in place, by mouse or key.
+async function termsExplained(page, you) {
+  await freshPage(page);
+  const terms = await page.evaluate(() => Object.fromEntries([...document.querySelectorAll('#panels > .panel, .any')].map((part) =>
+    [part.id || 'any', [...part.querySelectorAll('button.term')].map((b) => b.textContent)])));
+  const expected = { 'panel-vigenere': ['index of coincidence', 'Kasiski', 'codebreaker'], 'panel-sha512': ['digest'], 'panel-dh_exchange': ['primitive root', 'discrete logarithm', 'codebreaker'], any: ['codebreaker'] };
+  const missing = Object.entries(expected).flatMap(([part, words]) => words.filter((w) => !terms[part].includes(w)).map((w) => `${part}: ${w}`));
+  const twice = Object.entries(terms).flatMap(([part, words]) => words.filter((w, k) => words.indexOf(w) !== k).map((w) => `${part}: ${w}`));
+  check('each tab explains its terms where each is first used, once', missing.length === 0 && twice.length === 0, `missing ${missing.join(', ')}; twice ${twice.join(', ')}`);
+  await you.tab('dh_exchange');
+  await page.$eval('#panel-dh_exchange details.about', (d) => { d.open = true; });
+  const state = () => page.$eval('#panel-dh_exchange button.term', (b) => ({
+    expanded: b.getAttribute('aria-expanded'), shown: !document.getElementById(b.getAttribute('aria-controls')).hidden,
+    meaning: document.getElementById(b.getAttribute('aria-controls')).textContent,
+  }));
+  await page.click('#panel-dh_exchange button.term');
+  const opened = await state();
+  await page.focus('#panel-dh_exchange button.term');
+  await page.keyboard.press('Enter');
+  const closed = await state();
+  check('a term opens its meaning in place on a click, and closes again by Enter',
+    opened.expanded === 'true' && opened.shown && /^ \[a number whose powers/.test(opened.meaning) && closed.expanded === 'false' && !closed.shown,
+    JSON.stringify({ opened, closed }));
+  const inOutput = await page.$$eval('.output button.term, .picture button.term, .answer button.term', (bs) => bs.length);
+  check('terms are looked for in the page\'s own sentences only', inOutput === 0, `${inOutput} in output`);
+}
+
 // The tabula recta finds each letter, and every tab explains itself.
 async function tabulaAndAbout(page, you) {
   await freshPage(page);
@@ -1343,6 +1371,7 @@ const GROUPS = [
   linkRestoresTheView,
   exerciseMode,
   stepByStep,
+  termsExplained,
   tabulaAndAbout,
   bigInput,
 ];
