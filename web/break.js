@@ -283,7 +283,8 @@ function decryptionPart(panel, id, name, cipherBytes, keySpec) {
 // error beside the field.
 function exchangeNumbers(inputs) {
   const fields = ['p', 'g', 'A', 'B'];
-  const numbers = fields.map((k) => inputs[k].value.trim());
+  // A plus sign before the digits is taken, as the Run form takes it.
+  const numbers = fields.map((k) => inputs[k].value.trim().replace(/^\+(?=[0-9])/, ''));
   const names = ['prime', 'root', 'number A sends', 'number B sends'];
   const wrong = numbers.findIndex((n) => !/^[0-9]+$/.test(n));
   if (wrong >= 0) throw Object.assign(new Error(`The ${names[wrong]} is not a whole number from 0 up.`), { page: true, field: fields[wrong] });

@@ -711,6 +711,13 @@ async function breakPanels(page, you, browserName) {
   check('break dh: a field that holds no number, refused beside it', notNumber.beside === 'The number B sends is not a whole number from 0 up.', JSON.stringify(notNumber));
   await you.type('dh_exchange-break-B', '19');
   check('break dh: typing again clears the refusal', await page.evaluate(() => [...document.querySelectorAll('#panel-dh_exchange .break .numbers .error')].every((e) => e.textContent === '')));
+  // A plus sign is taken here as the Run form takes it.
+  await you.type('dh_exchange-break-p', '+23');
+  await you.type('dh_exchange-break-g', '5');
+  await page.click('#panel-dh_exchange .break .actions button');
+  await page.waitForFunction(() => /^Done|refused|Not run/.test(document.querySelector('#panel-dh_exchange .break .status').textContent));
+  const plus = await page.$eval('#panel-dh_exchange .break .final', (e) => e.textContent).catch(() => '(no answer)');
+  check('break dh: a number with a plus sign is taken, as the Run form takes it', plus === nativeDh.final, `${plus} vs ${nativeDh.final}`);
   // A 100-bit safe prime falls to the index calculus in a few seconds, as
   // at the console; its factor of p − 1 is wider than a phone, and the
   // sideways check below finds it in a box that scrolls on its own.
@@ -1092,6 +1099,10 @@ function colouredPixels(pdf) {
 // address that brings the view back; the page is left as it was.
 async function printedHandout(page, you, browserName) {
   if (browserName !== 'chromium') return;
+  if (spawnSync('pdftotext', ['-v']).error) {
+    check('printing: pdftotext and pdftoppm are here to read the PDF back (sudo apt-get install poppler-utils)', false);
+    return;
+  }
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'web-test-print-'));
   const flat = (text) => text.replace(/\s+/g, ' ').trim();
   await freshPage(page);
@@ -1292,6 +1303,47 @@ async function termsExplained(page, you) {
   check('terms are looked for in the page\'s own sentences only', inOutput === 0, `${inOutput} in output`);
 }
 
+// Screenshots of the views a teacher uses, at a phone's width and a
+// laptop's, left in the web build folder for a person to look at.
+async function teachersViews(page, you, browserName) {
+  for (const width of [390, 1280]) {
+    await page.setViewport({ width, height: 900 });
+    await page.goto('about:blank');
+    await page.goto(`${indexUrl}#tab=caesar&caesar.view.step=6&railfence.view.step=40`);
+    await page.evaluate(() => window.firstResults);
+    const shoot = async (selector, what) => {
+      const part = await page.$(selector);
+      if (part) await part.screenshot({ path: path.join(webDir, `screenshot-${browserName}-${width}-${what}.png`) });
+      else check(`screenshot of ${what}: ${selector} is on the page`, false);
+    };
+    await shoot('#panel-caesar .steps', 'caesar-steps');
+    await you.tab('railfence');
+    await shoot('#panel-railfence .steps', 'railfence-steps');
+    await you.tab('vigenere');
+    await page.$eval('#panel-vigenere details.about', (d) => { d.open = true; });
+    await page.click('#panel-vigenere button.term');
+    await shoot('#panel-vigenere details.about', 'terms');
+    await page.click('#panel-vigenere .break .actions button');
+    await page.waitForFunction((e) => new RegExp(e).test(document.querySelector('#panel-vigenere .break .status').textContent), {}, BREAK_ENDED.source);
+    await shoot('#panel-vigenere .break-pictures', 'vigenere-charts');
+    await you.tab('dh_exchange');
+    await page.click('#panel-dh_exchange .break .actions button');
+    await page.waitForFunction(() => /^Done/.test(document.querySelector('#panel-dh_exchange .break .status').textContent));
+    await shoot('#panel-dh_exchange .break-pictures .chart', 'dh-chart');
+    await page.click('#exercise');
+    await you.tab('caesar');
+    await page.screenshot({ path: path.join(webDir, `screenshot-${browserName}-${width}-exercise.png`) });
+    await page.click('#exercise');
+  }
+  await page.setViewport({ width: 1280, height: 900 });
+  if (browserName === 'chromium' && !spawnSync('pdftoppm', ['-v']).error) {
+    const pdf = path.join(webDir, 'handout-vigenere.pdf');
+    await you.tab('vigenere');
+    await page.pdf({ path: pdf, format: 'A4' });
+    spawnSync('pdftoppm', ['-png', '-r', '60', pdf, path.join(webDir, 'screenshot-chromium-print-vigenere')]);
+  }
+}
+
 // The tabula recta finds each letter, and every tab explains itself.
 async function tabulaAndAbout(page, you) {
   await freshPage(page);
@@ -1372,6 +1424,7 @@ const GROUPS = [
   exerciseMode,
   stepByStep,
   termsExplained,
+  teachersViews,
   tabulaAndAbout,
   bigInput,
 ];
