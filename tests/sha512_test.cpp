@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "lanes.hpp"
 #include "sha512.hpp"
 #include "trace.hpp"
 
@@ -156,3 +157,55 @@ TEST(Sha512Trace, FirstRoundOfAbc) {
 }
 
 }  // namespace
+
+// The kernels that hash many one-block messages at once: every build that
+// runs here gives the digest engine's digests, for every length a block
+// holds, in every lane, and the fourth word from fewer rounds agrees.
+class Lanes : public ::testing::TestWithParam<sha512_lanes::Build> {};
+constexpr const char *build_names[] = {"Portable", "Simd128", "Avx2", "Avx512"};
+
+TEST_P(Lanes, GiveTheEnginesDigestsInEveryLane) {
+  using namespace sha512_lanes;
+  const Build build = GetParam();
+  if (!runs_here(build)) GTEST_SKIP() << name(build) << " is not run here";
+  std::string failures;
+  for (std::size_t length = 0; length <= most_bytes; ++length) {
+    // Eight messages of lengths round this one, each lane its own bytes.
+    Blocks blocks{};
+    std::string messages[group];
+    for (std::size_t k = 0; k < group; ++k) {
+      const std::size_t n = (length + 13 * k) % (most_bytes + 1);
+      for (std::size_t i = 0; i < n; ++i) messages[k] += static_cast<char>((i * 31 + k * 7 + length) % 256);
+      put(blocks, k, messages[k]);
+    }
+    Word words[8][group];
+    Word fourth[group];
+    digests(build, blocks, words);
+    fourth_words(build, blocks, fourth);
+    for (std::size_t k = 0; k < group; ++k) {
+      std::string hex;
+      for (std::size_t j = 0; j < 8; ++j) {
+        char word[17];
+        std::snprintf(word, sizeof word, "%016llx", static_cast<unsigned long long>(words[j][k]));
+        hex += word;
+      }
+      if (hex != digest(messages[k]) || fourth[k] != words[3][k])
+        failures += " length " + std::to_string(messages[k].size()) + " lane " + std::to_string(k);
+    }
+  }
+  EXPECT_EQ(failures, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Builds, Lanes,
+                         ::testing::Values(sha512_lanes::Build::portable, sha512_lanes::Build::simd128,
+                                           sha512_lanes::Build::avx2, sha512_lanes::Build::avx512),
+                         [](const auto &info) { return std::string(build_names[static_cast<int>(info.param)]); });
+
+// The build chosen is the widest this processor and the cap allow.
+TEST(Lanes, TheBestBuildRunsHere) {
+  const sha512_lanes::Build best = sha512_lanes::best_build();
+  EXPECT_TRUE(sha512_lanes::runs_here(best));
+  for (const auto wider : {sha512_lanes::Build::avx2, sha512_lanes::Build::avx512}) {
+    if (wider > best) EXPECT_FALSE(sha512_lanes::runs_here(wider)) << sha512_lanes::name(wider);
+  }
+}
