@@ -206,6 +206,8 @@ TEST(Lanes, TheBestBuildRunsHere) {
   const sha512_lanes::Build best = sha512_lanes::best_build();
   EXPECT_TRUE(sha512_lanes::runs_here(best));
   for (const auto wider : {sha512_lanes::Build::avx2, sha512_lanes::Build::avx512}) {
-    if (wider > best) EXPECT_FALSE(sha512_lanes::runs_here(wider)) << sha512_lanes::name(wider);
+    if (wider > best) {
+      EXPECT_FALSE(sha512_lanes::runs_here(wider)) << sha512_lanes::name(wider);
+    }
   }
 }
