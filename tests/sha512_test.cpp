@@ -174,14 +174,19 @@ TEST_P(Lanes, GiveTheEnginesDigestsInEveryLane) {
     Blocks blocks{};
     std::string messages[group];
     for (std::size_t k = 0; k < group; ++k) {
-      const std::size_t n = (length + 13 * k) % (most_bytes + 1);
+      // Lengths up to 7 alike in every lane at first, for the short kernel.
+      const std::size_t n = length <= 7 ? length : (length + 13 * k) % (most_bytes + 1);
       for (std::size_t i = 0; i < n; ++i) messages[k] += static_cast<char>((i * 31 + k * 7 + length) % 256);
       put(blocks, k, messages[k]);
     }
     Word words[8][group];
-    Word fourth[group];
+    Word fourth[group], short_fourth[group];
     digests(build, blocks, words);
     fourth_words(build, blocks, fourth);
+    // Blocks of messages of up to 7 bytes hold zeros in words 1 to 14.
+    bool all_short = true;
+    for (std::size_t k = 0; k < group; ++k) all_short = all_short && messages[k].size() <= 7;
+    if (all_short) short_fourth_words(build, blocks, short_fourth);
     for (std::size_t k = 0; k < group; ++k) {
       std::string hex;
       for (std::size_t j = 0; j < 8; ++j) {
@@ -189,7 +194,7 @@ TEST_P(Lanes, GiveTheEnginesDigestsInEveryLane) {
         std::snprintf(word, sizeof word, "%016llx", static_cast<unsigned long long>(words[j][k]));
         hex += word;
       }
-      if (hex != digest(messages[k]) || fourth[k] != words[3][k])
+      if (hex != digest(messages[k]) || fourth[k] != words[3][k] || (all_short && short_fourth[k] != words[3][k]))
         failures += " length " + std::to_string(messages[k].size()) + " lane " + std::to_string(k);
     }
   }

@@ -1,0 +1,74 @@
+// Guessing the word behind a SHA-512 digest: the words of a list, then the
+// list under the rules people use for passwords, then every short word of
+// lower-case letters (and then of letters and digits), many at a time on
+// every core, each lane of the widest vectors a guess.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace attack {
+
+using Digest = std::array<std::uint64_t, 8>;
+
+// The digest that 128 hexadecimal digits (upper or lower case) spell; none
+// for anything else.
+std::optional<Digest> digest_of(std::string_view hex);
+
+// The list the project ships: every word of Debian's wamerican.
+std::vector<std::string_view> shipped_words();
+
+// A list of the user's: one word a line, any bytes but the line end (a
+// carriage return before it is part of the line end); empty lines are
+// passed over.
+std::vector<std::string_view> words_of(std::string_view text);
+
+struct WordSearch {
+  std::vector<std::string_view> words;
+  std::size_t longest = 6;  // the longest brute-forced word
+  unsigned threads = 1;
+  // Called on the calling thread every tenth of a second: guesses so far.
+  std::function<void(std::uint64_t guesses)> progress;
+};
+
+// One part of the search: what it tried and how many. A part that found
+// the word tried `guesses` of its `size`, in order, up to the word.
+struct Part {
+  std::string what;
+  std::uint64_t size = 0;
+  std::uint64_t guesses = 0;
+};
+
+struct Guessed {
+  std::optional<std::string> word;
+  std::vector<Part> parts;  // in the order searched, up to the part that found it
+  std::uint64_t guesses = 0;
+  double seconds = 0;
+  std::string build;  // the kernel's name
+  unsigned threads = 1;
+  // The next larger space, had the search gone on: what and how many.
+  Part next;
+};
+
+Guessed guess_word(const Digest &digest, const WordSearch &search);
+
+// The candidates that one word of the list gives under the rules, in the
+// order they are tried (the word itself is not among them).
+std::vector<std::string> under_rules(std::string_view word);
+
+// The slow hashes a guesser faces where passwords are stored well: each
+// guess costs as much as `blocks` SHA-512 blocks. Estimates, with where
+// they come from.
+struct SlowHash {
+  const char *name;
+  double blocks;
+};
+extern const std::array<SlowHash, 3> slow_hashes;
+extern const char *const slow_hashes_source;
+
+}  // namespace attack
