@@ -27,8 +27,8 @@ const std::array<SlowHash, 3> slow_hashes = {{
     {"Argon2id, 64 MiB, 3 passes", 0.167 / 208e-9},
 }};
 const char *const slow_hashes_source =
-    "each guess's cost measured once on one core of an AMD EPYC, with Debian's glibc crypt, python3-bcrypt 3.2.2 "
-    "and python3-argon2 21.1.0, against one SHA-512 block of this program's portable kernel";
+    "each guess's cost measured once on one core of an AMD EPYC with Debian's glibc crypt,\n"
+    "python3-bcrypt 3.2.2 and python3-argon2 21.1.0, against one SHA-512 block of the portable kernel";
 
 namespace {
 
