@@ -87,7 +87,7 @@ const SECTIONS = {
   sha512: {
     title: 'SHA-512',
     about: ['The message is padded to blocks of 128 bytes; each block goes through 80 rounds that mix eight 64-bit words with a schedule made from the block. The digest is the 512 bits left at the end.',
-      'It is not known to break: finding a message for a given digest takes about 2^512 tries, and two messages with one digest about 2^256. One bit flipped changes about half the digest.'],
+      'The function is not known to break: finding a message for a given digest takes about 2^512 tries, and two messages with one digest about 2^256. One bit flipped changes about half the digest. But a hashed word is guessed: words and the passwords people make of them are few, and a guesser hashes hundreds of millions a second (codebreaker sha512 does, on every core). That is why passwords are stored with a salt and a hash made to be slow, such as bcrypt or Argon2id.'],
     changes: 'The program hashes the bytes of one word as they are: é counts as its two bytes, and an empty message has a digest too.',
     fields: [
       { id: 'word', label: 'Message (one word)', kind: 'word', required: false, sample: 'abc', example: 'abc',
