@@ -9,10 +9,8 @@
 #include <thread>
 
 #include "lanes.hpp"
+#include "quote.hpp"
 #include "sha512.hpp"
-
-extern const char words_data[];
-extern const std::size_t words_size;
 
 namespace attack {
 
@@ -187,60 +185,6 @@ Space list_space(const Digest &digest, const std::vector<std::string_view> &word
           }};
 }
 
-// The rules' guesses, a place a word of the list.
-Space rules_space(const Digest &digest, const std::vector<std::string_view> &words) {
-  return {words.size(), [&digest, &words](std::uint64_t from, std::uint64_t to) {
-            Lanes lanes(digest);
-            for (std::uint64_t place = from; place < to; ++place)
-              for (const std::string &guess : under_rules(words[place])) lanes.add(place, guess);
-            return lanes.finish([&](std::uint64_t place) {
-              const std::vector<std::string> guesses = under_rules(words[place]);
-              return std::any_of(guesses.begin(), guesses.end(),
-                                 [&](const std::string &g) { return is_digest_of(g, digest); });
-            });
-          }};
-}
-
-// A space searched on every thread, a slice at a time: the place of the
-// word is the first in order whatever the threads, since every slice
-// before the one that found it is searched whole. The calling thread hears
-// of progress meanwhile.
-class Searcher {
- public:
-  explicit Searcher(const WordSearch &search) : search_(search) {}
-
-  std::uint64_t run(const Space &space, std::uint64_t slice) {
-    std::atomic<std::uint64_t> next{0}, found{none};
-    std::mutex mutex;
-    std::condition_variable ended;
-    unsigned running = search_.threads;
-    const auto work = [&] {
-      for (std::uint64_t from; (from = next.fetch_add(slice)) < space.places && from < found.load();) {
-        const Slice s = space.search(from, std::min(space.places, from + slice));
-        guesses_ += s.guesses;
-        for (std::uint64_t seen = found.load(); s.found < seen && !found.compare_exchange_weak(seen, s.found);) {
-        }
-      }
-      const std::lock_guard<std::mutex> lock(mutex);
-      if (--running == 0) ended.notify_one();
-    };
-    std::vector<std::thread> threads;
-    for (unsigned t = 0; t < search_.threads; ++t) threads.emplace_back(work);
-    {
-      std::unique_lock<std::mutex> lock(mutex);
-      while (!ended.wait_for(lock, std::chrono::milliseconds(100), [&] { return running == 0; }))
-        if (search_.progress) search_.progress(guesses_.load());
-    }
-    for (std::thread &t : threads) t.join();
-    return found.load();
-  }
-  std::uint64_t guesses() const { return guesses_.load(); }
-
- private:
-  const WordSearch &search_;
-  std::atomic<std::uint64_t> guesses_{0};
-};
-
 std::string with_capital(std::string_view word) {
   std::string s(word);
   if (!s.empty() && s[0] >= 'a' && s[0] <= 'z') s[0] = static_cast<char>(s[0] - 32);
@@ -273,6 +217,94 @@ std::uint64_t rules_count(std::string_view word) {
          ((std::uint64_t{1} << swappable(word).size()) - 1);
 }
 
+// Each guess a word gives under the rules, in order, made in one buffer.
+template <class Each>
+void for_each_rule(std::string_view word, Each each) {
+  const std::string capital = with_capital(word), capitals = in_capitals(word);
+  if (capital != word) each(capital);
+  if (capitals != word && capitals != capital) each(capitals);
+  std::string guess;
+  for (const std::string_view form : {word, std::string_view(capital)}) {
+    if (form.data() == capital.data() && capital == word) break;
+    guess.assign(form).push_back('0');
+    for (char d = '0'; d <= '9'; ++d) each((guess.back() = d, guess));
+    guess.assign(form).append("00");
+    for (char d = '0'; d <= '9'; ++d)
+      for (char e = '0'; e <= '9'; ++e) {
+        guess[form.size()] = d;
+        guess[form.size() + 1] = e;
+        each(guess);
+      }
+    for (int year = 1950; year < 2030; ++year) each(guess.assign(form).append(std::to_string(year)));
+  }
+  const std::string kinds = swappable(word);
+  for (std::size_t mask = 1; mask < (std::size_t{1} << kinds.size()); ++mask) {
+    guess.assign(word);
+    for (std::size_t k = 0; k < kinds.size(); ++k)
+      if (mask >> k & 1) std::replace(guess.begin(), guess.end(), kinds[k], swapped_for[swapped.find(kinds[k])]);
+    each(guess);
+  }
+}
+
+// The rules' guesses, a place a word of the list.
+Space rules_space(const Digest &digest, const std::vector<std::string_view> &words) {
+  return {words.size(), [&digest, &words](std::uint64_t from, std::uint64_t to) {
+            Lanes lanes(digest);
+            for (std::uint64_t place = from; place < to; ++place)
+              for_each_rule(words[place], [&](std::string_view guess) { lanes.add(place, guess); });
+            return lanes.finish([&](std::uint64_t place) {
+              const std::vector<std::string> guesses = under_rules(words[place]);
+              return std::any_of(guesses.begin(), guesses.end(),
+                                 [&](const std::string &g) { return is_digest_of(g, digest); });
+            });
+          }};
+}
+
+// A space searched on every thread, a slice at a time: the place of the
+// word is the first in order whatever the threads, since every slice
+// before the one that found it is searched whole. The calling thread hears
+// of progress meanwhile.
+class Searcher {
+ public:
+  explicit Searcher(const WordSearch &search) : search_(search) {}
+
+  std::uint64_t run(const Space &space, std::uint64_t slice) {
+    std::atomic<std::uint64_t> next{0}, found{none};
+    std::mutex mutex;
+    std::condition_variable ended;
+    unsigned running = search_.threads;
+    const auto work = [&] {
+      for (std::uint64_t from; (from = next.fetch_add(slice)) < space.places && from < found.load();) {
+        const Slice s = space.search(from, std::min(space.places, from + slice));
+        guesses_ += s.guesses;
+        for (std::uint64_t seen = found.load(); s.found < seen && !found.compare_exchange_weak(seen, s.found);) {
+        }
+      }
+      const std::lock_guard<std::mutex> lock(mutex);
+      if (--running == 0) ended.notify_one();
+    };
+    // One thread is this one: a page's worker has no others.
+    if (search_.threads <= 1) {
+      work();
+      return found.load();
+    }
+    std::vector<std::thread> threads;
+    for (unsigned t = 0; t < search_.threads; ++t) threads.emplace_back(work);
+    {
+      std::unique_lock<std::mutex> lock(mutex);
+      while (!ended.wait_for(lock, std::chrono::milliseconds(100), [&] { return running == 0; }))
+        if (search_.progress) search_.progress(guesses_.load());
+    }
+    for (std::thread &t : threads) t.join();
+    return found.load();
+  }
+  std::uint64_t guesses() const { return guesses_.load(); }
+
+ private:
+  const WordSearch &search_;
+  std::atomic<std::uint64_t> guesses_{0};
+};
+
 }  // namespace
 
 std::optional<Digest> digest_of(std::string_view hex) {
@@ -284,6 +316,13 @@ std::optional<Digest> digest_of(std::string_view hex) {
     digest[i / 16] = digest[i / 16] << 4 | static_cast<Word>(v);
   }
   return digest;
+}
+
+std::string digest_problem(std::string_view text) {
+  const std::string rule = "a digest is 128 hexadecimal digits, as sha512 prints it; ";
+  if (text.size() != 128) return rule + quote(text) + " has " + std::to_string(text.size());
+  const std::size_t bad = text.find_first_not_of("0123456789abcdefABCDEF");
+  return rule + quote(text.substr(bad, 1)) + " at place " + std::to_string(bad + 1) + " is not one";
 }
 
 std::vector<std::string_view> words_of(std::string_view text) {
@@ -298,30 +337,9 @@ std::vector<std::string_view> words_of(std::string_view text) {
   return words;
 }
 
-std::vector<std::string_view> shipped_words() { return words_of({words_data, words_size}); }
-
 std::vector<std::string> under_rules(std::string_view word) {
   std::vector<std::string> guesses;
-  const std::string capital = with_capital(word), capitals = in_capitals(word);
-  std::vector<std::string> forms{std::string(word)};
-  if (capital != word) {
-    guesses.push_back(capital);
-    forms.push_back(capital);
-  }
-  if (capitals != word && capitals != capital) guesses.push_back(capitals);
-  for (const std::string &form : forms) {
-    for (char d = '0'; d <= '9'; ++d) guesses.push_back(form + d);
-    for (char d = '0'; d <= '9'; ++d)
-      for (char e = '0'; e <= '9'; ++e) guesses.push_back(form + d + e);
-    for (int year = 1950; year < 2030; ++year) guesses.push_back(form + std::to_string(year));
-  }
-  const std::string kinds = swappable(word);
-  for (std::size_t mask = 1; mask < (std::size_t{1} << kinds.size()); ++mask) {
-    std::string s(word);
-    for (std::size_t k = 0; k < kinds.size(); ++k)
-      if (mask >> k & 1) std::replace(s.begin(), s.end(), kinds[k], swapped_for[swapped.find(kinds[k])]);
-    guesses.push_back(s);
-  }
+  for_each_rule(word, [&](std::string_view guess) { guesses.emplace_back(guess); });
   return guesses;
 }
 

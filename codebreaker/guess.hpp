@@ -19,6 +19,9 @@ using Digest = std::array<std::uint64_t, 8>;
 // The digest that 128 hexadecimal digits (upper or lower case) spell; none
 // for anything else.
 std::optional<Digest> digest_of(std::string_view hex);
+// What is wrong with a text that is no digest, in words: its length, or
+// its first character that is no hexadecimal digit.
+std::string digest_problem(std::string_view text);
 
 // The list the project ships: every word of Debian's wamerican.
 std::vector<std::string_view> shipped_words();
@@ -31,8 +34,9 @@ std::vector<std::string_view> words_of(std::string_view text);
 struct WordSearch {
   std::vector<std::string_view> words;
   std::size_t longest = 6;  // the longest brute-forced word
-  unsigned threads = 1;
-  // Called on the calling thread every tenth of a second: guesses so far.
+  unsigned threads = 1;     // one: the calling thread alone
+  // Called on the calling thread every tenth of a second while other
+  // threads search: guesses so far.
   std::function<void(std::uint64_t guesses)> progress;
 };
 

@@ -11,7 +11,7 @@
 
 function breakerMain() {
   let module = null, answering = 0;  // the message being answered
-  self.onmessage = async ({ data: { id, kind, name, input, top, key, withKey, foundKey, foundTooShort, seed, numbers, r, outcome } }) => {
+  self.onmessage = async ({ data: { id, kind, name, input, top, key, withKey, foundKey, foundTooShort, seed, numbers, r, outcome, digest } }) => {
     try {
       if (!module) module = await self.breaker();
       answering = id;
@@ -21,6 +21,7 @@ function breakerMain() {
       else if (kind === 'restart') result = module.restartPlayfair(input, seed, r);
       else if (kind === 'weigh') result = module.weighPlayfair(r, outcome.key, outcome.score, top);
       else if (kind === 'any') result = module.breakAny(input, seed);
+      else if (kind === 'guess') result = module.guessWord(digest);
       else result = module.breakCipher(name, input, top, key || '', Boolean(withKey), foundKey || '', foundTooShort || '');
       self.postMessage({ id, result });
     } catch (error) {
@@ -119,9 +120,9 @@ async function searchPlayfair({ input, seed, top }, onProgress, onImproved) {
 }
 
 // Asks codebreaker: { kind: 'cipher', name, input, top, key, withKey, seed },
-// { kind: 'any', input, seed } or { kind: 'exchange', numbers: [p, g, A, B]
-// as digit strings }. A known Playfair key is weighed against the square
-// the search finds, as codebreaker --key weighs it.
+// { kind: 'any', input, seed }, { kind: 'exchange', numbers: [p, g, A, B]
+// as digit strings } or { kind: 'guess', digest }. A known Playfair key is
+// weighed against the square the search finds, as codebreaker --key weighs it.
 window.breakWith = async (request, onProgress = () => {}, onImproved = () => {}) => {
   await loadBreaker();
   if (!breaking.workers.length) startBreaker();

@@ -455,6 +455,7 @@ function makeSection(name, onChange) {
   });
   section.changed = () => onChange(section);
   if (config.breakable) panel.append(breakPanel(section));
+  if (name === 'sha512') panel.append(guessPanel(section));
   section.panel = panel;
   section.title = config.title;
   return section;
