@@ -37,6 +37,7 @@ if (!(pairs >= 7)) {
 const [webDir, binDir] = args.map((p) => path.resolve(p));
 const TARGET = 1.3;         // runProgram against the floor
 const LOAD_TARGET = 600;    // ms from loading the page to its first result
+const GUESS_TARGET = 0.2;  // the page's guesses a second against the console's on one core
 const BREAK_TARGET = 2;    // an attack in the page against codebreaker at the console
 const SIZE = 16 << 20;
 const BIG = 600 << 20;
@@ -207,6 +208,34 @@ try {
     console.log(`break ${name.padEnd(9)} page ${median(ours).toFixed(3)}s vs codebreaker ${median(theirs).toFixed(3)}s: ratio ` +
       `${ratio.toFixed(2)} (${spread(ratios)}; target ${BREAK_TARGET}); ${same ? 'the same answer' : 'A DIFFERENT ANSWER'}` +
       `${verdict ? '  ok' : '  OVER TARGET'}`);
+  }
+
+  // The guesser of hashed words on the page's list, against the console
+  // program on the same list on one core: a word that the list and its
+  // rules miss, found early among the short words.
+  {
+    const hashed = spawnSync(path.join(binDir, 'sha512'), [], { input: 'qzx\n' }).stdout.toString().trim().split('\n').pop();
+    const list = new URL('../web/common_words.txt', import.meta.url).pathname;
+    const ratios = [];
+    let same = true;
+    for (let k = 0; k < pairs; k++) {
+      const started = process.hrtime.bigint();
+      const run = spawnSync(path.join(binDir, 'codebreaker'), ['sha512', '--threads', '1', '--words', list, '--longest', '5', hashed]);
+      const seconds = Number(process.hrtime.bigint() - started) / 1e9;
+      const guesses = Number(run.stdout.toString().match(/guesses: ([0-9,]+)/)[1].replace(/,/g, ''));
+      const page_ = await page.evaluate(async (digest) => {
+        const started = performance.now();
+        const r = await window.breakWith({ kind: 'guess', digest });
+        return { seconds: (performance.now() - started) / 1000, guesses: r.guesses, word: r.word && String.fromCharCode(...r.word) };
+      }, hashed);
+      same = same && page_.word === 'qzx' && /word: qzx/.test(run.stdout.toString());
+      ratios.push((page_.guesses / page_.seconds) / (guesses / seconds));
+    }
+    const ratio = median(ratios);
+    const verdict = same && ratio >= GUESS_TARGET;
+    if (!verdict) missed += 1;
+    console.log(`guess sha512: page's rate ${ratio.toFixed(2)}x codebreaker's on one core (${spread(ratios)}; target ${GUESS_TARGET}x); ` +
+      `${same ? 'the same word' : 'A DIFFERENT ANSWER'}${verdict ? '  ok' : '  UNDER TARGET'}`);
   }
 
   if (big) {

@@ -8,7 +8,7 @@
 // What the same guesses would take where the words are stored with a hash
 // made to be slow, at this run's rate.
 function slowLesson(result, searched, rate) {
-  const rows = [['hash', 'the same guesses would take'].map((t) => element('th', { scope: 'col', text: t })),
+  const rows = [['hash', 'would take'].map((t) => element('th', { scope: 'col', text: t })),
     ...result.slow.map((h) => [h.name, duration((searched * h.blocks) / rate)])];
   return [
     scrollRegion('The slow hashes, scrolls sideways', table(rows, `The same ${searched.toLocaleString('en')} guesses against a hash made to be slow, at this run's rate (estimates)`, 'lesson')),
@@ -65,8 +65,13 @@ function guessPanel(section) {
   };
   digest.addEventListener('input', () => {
     edited = true;
-    if (searching) stopBreaking('the digest changed');
+    const stopped = searching;
+    if (stopped) stopBreaking('the digest changed');
     clear();
+    if (stopped) {
+      status.className = 'status failed';
+      status.textContent = 'Stopped: the digest changed';
+    }
     section.changed();
   });
   section.afterRun.push(({ cipher }) => {

@@ -1344,6 +1344,47 @@ async function teachersViews(page, you, browserName) {
   }
 }
 
+// The SHA-512 tab's Break it guesses the word behind the digest as
+// codebreaker sha512 does on the page's list, refuses what is no digest in
+// codebreaker's words, and stops when the digest changes during a search.
+async function guessTheWord(page, you) {
+  await freshPage(page);
+  await you.tab('sha512');
+  await you.type('sha512-word', 'Monkey12');
+  await you.run('sha512');
+  const ended = () => page.waitForFunction(() => /^(Found|Not found|Stopped|codebreaker)/.test(document.querySelector('#panel-sha512 .break .status').textContent), { timeout: 120000 });
+  const digest = await page.$eval('#sha512-break-digest', (e) => e.value);
+  await page.focus('#sha512-break-digest');
+  await page.keyboard.press('Enter');
+  await ended();
+  const seen = await page.$eval('#panel-sha512 .break .answer', (e) => e.textContent);
+  const list = new URL('../../web/common_words.txt', import.meta.url).pathname;
+  const native = spawnSync(path.join(binDir, 'codebreaker'), ['sha512', '--words', list, '--longest', '5', digest]).stdout.toString();
+  const partsOf = (text) => (text.match(/[0-9,]+ words of [^:]*: (not there|found at [0-9,]+)/g) || []).join(' | ');
+  check('sha512: Break it finds the word behind the digest, where codebreaker sha512 finds it on the same list',
+    /verdict: found/.test(seen) && /word: Monkey12/.test(seen) && partsOf(seen) === partsOf(native) && partsOf(seen).length > 0, `${partsOf(seen)} vs ${partsOf(native)}`);
+  check('sha512: Break it gives the lesson of the slow hashes and the salt', /bcrypt, cost 12/.test(seen) && /A salt/.test(seen), seen.slice(0, 300));
+
+  await you.type('sha512-break-digest', 'abc');
+  await page.click('#sha512-break-start');
+  await ended();
+  const refused = await page.$eval('#sha512-break-error', (e) => e.textContent);
+  const nativeRefusal = spawnSync(path.join(binDir, 'codebreaker'), ['sha512', 'abc']).stderr.toString().trim();
+  check('sha512: a digest that is none is refused in codebreaker\'s words', refused === nativeRefusal, `${refused} vs ${nativeRefusal}`);
+
+  // A word the list misses, found only among the longer short words: time
+  // to change the digest while the search runs.
+  const far = spawnSync(path.join(binDir, 'sha512'), [], { input: 'zzzzz\n' }).stdout.toString().trim().split('\n').pop();
+  await you.type('sha512-break-digest', far);
+  await page.click('#sha512-break-start');
+  await page.waitForFunction(() => /^Guessing/.test(document.querySelector('#panel-sha512 .break .status').textContent));
+  await pause(300);
+  await page.type('#sha512-break-digest', '0');
+  await ended();
+  const stopped = await page.evaluate(() => [document.querySelector('#panel-sha512 .break .status').textContent, document.querySelector('#panel-sha512 .break .answer').textContent]);
+  check('sha512: a change to the digest during the search stops it, and no answer shows', /^Stopped: the digest changed/.test(stopped[0]) && stopped[1] === '', JSON.stringify(stopped));
+}
+
 // The tabula recta finds each letter, and every tab explains itself.
 async function tabulaAndAbout(page, you) {
   await freshPage(page);
@@ -1424,6 +1465,7 @@ const GROUPS = [
   exerciseMode,
   stepByStep,
   termsExplained,
+  guessTheWord,
   teachersViews,
   tabulaAndAbout,
   bigInput,
@@ -1437,8 +1479,9 @@ const size = ['index.html', ...new Set([...scripts, ...modules])].reduce((sum, f
 console.log(`the page's files: ${(size / 1e6).toFixed(2)} MB`);
 current = 'page';
 // Most of it is the programs; 0.6 MB is codebreaker's English statistics,
-// built in as the table the scores read, and 0.1 MB its index calculus.
-check('the page is at most 2.4 MB', size <= 2.4e6, `${size} bytes`);
+// built in as the table the scores read, 0.1 MB its index calculus, and
+// 0.3 MB the guesser of hashed words with its 12,533 common words.
+check('the page is at most 2.7 MB', size <= 2.7e6, `${size} bytes`);
 
 console.log(failures === 0 ? 'web: all checks passed' : `web: ${failures} checks failed`);
 process.exit(failures === 0 ? 0 : 1);
