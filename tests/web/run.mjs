@@ -1330,6 +1330,10 @@ async function teachersViews(page, you, browserName) {
     await page.click('#panel-dh_exchange .break .actions button');
     await page.waitForFunction(() => /^Done/.test(document.querySelector('#panel-dh_exchange .break .status').textContent));
     await shoot('#panel-dh_exchange .break-pictures .chart', 'dh-chart');
+    await you.tab('sha512');
+    await page.click('#sha512-break-start');
+    await page.waitForFunction(() => /^(Found|Not found)/.test(document.querySelector('#panel-sha512 .break .status').textContent), { timeout: 120000 });
+    await shoot('#panel-sha512 .break', 'sha512-guess');
     await page.click('#exercise');
     await you.tab('caesar');
     await page.screenshot({ path: path.join(webDir, `screenshot-${browserName}-${width}-exercise.png`) });
