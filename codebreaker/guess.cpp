@@ -298,7 +298,7 @@ class Searcher {
     for (std::thread &t : threads) t.join();
     return found.load();
   }
-  std::uint64_t guesses() const { return guesses_.load(); }
+  [[nodiscard]] std::uint64_t guesses() const { return guesses_.load(); }
 
  private:
   const WordSearch &search_;

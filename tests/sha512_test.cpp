@@ -1,6 +1,7 @@
 // The SHA-512 engine against published and independently computed digests.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -184,14 +185,14 @@ TEST_P(Lanes, GiveTheEnginesDigestsInEveryLane) {
     digests(build, blocks, words);
     fourth_words(build, blocks, fourth);
     // Blocks of messages of up to 7 bytes hold zeros in words 1 to 14.
-    bool all_short = true;
-    for (std::size_t k = 0; k < group; ++k) all_short = all_short && messages[k].size() <= 7;
+    const bool all_short =
+        std::all_of(std::begin(messages), std::end(messages), [](const std::string &m) { return m.size() <= 7; });
     if (all_short) short_fourth_words(build, blocks, short_fourth);
     for (std::size_t k = 0; k < group; ++k) {
       std::string hex;
-      for (std::size_t j = 0; j < 8; ++j) {
+      for (const auto &row : words) {
         char word[17];
-        std::snprintf(word, sizeof word, "%016llx", static_cast<unsigned long long>(words[j][k]));
+        std::snprintf(word, sizeof word, "%016llx", static_cast<unsigned long long>(row[k]));
         hex += word;
       }
       if (hex != digest(messages[k]) || fourth[k] != words[3][k] || (all_short && short_fourth[k] != words[3][k]))
