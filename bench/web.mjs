@@ -191,12 +191,14 @@ try {
       const started = process.hrtime.bigint();
       const run = spawnSync(path.join(binDir, 'codebreaker'), [name], { input: outputTxt });
       theirs.push(Number(process.hrtime.bigint() - started) / 1e9);
-      const native = run.stdout.toString('latin1').split('\n').slice(-3, -1).join('\n');
+      // From "key: " on: a Playfair key word is followed by its square.
+      const lines = run.stdout.toString('latin1').split('\n');
+      const native = lines.slice(lines.findIndex((l) => l.startsWith('key: ')), -1).join('\n');
       const page_ = await page.evaluate(async (name, bytes) => {
         const started = performance.now();
         const r = await window.breakWith({ kind: 'cipher', name, input: new Uint8Array(bytes), top: 5, seed: 1 });
         const seconds = (performance.now() - started) / 1000;
-        return { seconds, final: `key: ${r.key}\nplain text: ${String.fromCharCode(...r.plain)}` };
+        return { seconds, final: `${r.keyLines}plain text: ${String.fromCharCode(...r.plain)}` };
       }, name, [...outputTxt]);
       ours.push(page_.seconds);
       ratios.push(page_.seconds / theirs[k]);
