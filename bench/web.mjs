@@ -24,6 +24,7 @@ import os from 'node:os';
 import path from 'node:path';
 
 import { launchBrowser } from '../tests/web/browser.mjs';
+import { plainCommonWords } from '../tests/web/words.mjs';
 
 const args = process.argv.slice(2);
 const at = args.indexOf('--pairs');
@@ -217,7 +218,7 @@ try {
   // rules miss, found early among the short words.
   {
     const hashed = spawnSync(path.join(binDir, 'sha512'), [], { input: 'qzx\n' }).stdout.toString().trim().split('\n').pop();
-    const list = new URL('../web/common_words.txt', import.meta.url).pathname;
+    const list = plainCommonWords();
     const ratios = [];
     let same = true;
     for (let k = 0; k < pairs; k++) {

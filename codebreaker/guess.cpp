@@ -325,6 +325,20 @@ std::string digest_problem(std::string_view text) {
   return rule + quote(text.substr(bad, 1)) + " at place " + std::to_string(bad + 1) + " is not one";
 }
 
+std::string unfolded(std::string_view folded) {
+  std::string words, word;
+  for (const std::string_view line : words_of(folded)) {
+    const std::size_t tab = std::min(line.find('\t'), line.size());
+    std::size_t shared = 0;
+    for (const char c : line.substr(0, tab))
+      if (c >= '0' && c <= '9') shared = std::min<std::size_t>(shared * 10 + static_cast<std::size_t>(c - '0'), word.size());
+    word.resize(shared);
+    word.append(line.substr(std::min(tab + 1, line.size())));
+    words.append(word).push_back('\n');
+  }
+  return words;
+}
+
 std::vector<std::string_view> words_of(std::string_view text) {
   std::vector<std::string_view> words;
   while (!text.empty()) {

@@ -14,6 +14,7 @@ import { createRequire } from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
 import { BROWSERS, launchBrowser } from './browser.mjs';
+import { plainCommonWords } from './words.mjs';
 
 const [webDir, binDir] = process.argv.slice(2, 4).map((p) => path.resolve(p));
 // WEB_TESTS=name,name runs only those groups of checks, while working on them.
@@ -1362,7 +1363,7 @@ async function guessTheWord(page, you) {
   await page.keyboard.press('Enter');
   await ended();
   const seen = await page.$eval('#panel-sha512 .break .answer', (e) => e.textContent);
-  const list = new URL('../../web/common_words.txt', import.meta.url).pathname;
+  const list = plainCommonWords();
   const native = spawnSync(path.join(binDir, 'codebreaker'), ['sha512', '--words', list, '--longest', '5', digest]).stdout.toString();
   const partsOf = (text) => (text.match(/[0-9,]+ words of [^:]*: (not there|found at [0-9,]+)/g) || []).join(' | ');
   check('sha512: Break it finds the word behind the digest, where codebreaker sha512 finds it on the same list',
