@@ -331,7 +331,8 @@ std::string unfolded(std::string_view folded) {
     const std::size_t tab = std::min(line.find('\t'), line.size());
     std::size_t shared = 0;
     for (const char c : line.substr(0, tab))
-      if (c >= '0' && c <= '9') shared = std::min<std::size_t>(shared * 10 + static_cast<std::size_t>(c - '0'), word.size());
+      if (c >= '0' && c <= '9')
+        shared = std::min<std::size_t>(shared * 10 + static_cast<std::size_t>(c - '0'), word.size());
     word.resize(shared);
     word.append(line.substr(std::min(tab + 1, line.size())));
     words.append(word).push_back('\n');

@@ -77,9 +77,9 @@ function readAddress() {
     const pasted = params.get(`${part.name}.break`);
     if (pasted !== null && part.breakField) part.breakField.restore(pasted);
     for (const key of Object.keys(part.state)) delete part.state[key];
+    const view = `${part.name}.view.`;
     for (const [name, value] of params) {
-      const step = name.startsWith(`${part.name}.view.`) && smallNumber(value);
-      if (step !== null && step !== false) part.state[name.slice(part.name.length + 6)] = step;
+      if (name.startsWith(view) && smallNumber(value) !== null) part.state[name.slice(view.length)] = smallNumber(value);
     }
     part.pendingBreak = smallNumber(params.get(`${part.name}.broken`)) || null;
   }

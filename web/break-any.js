@@ -29,7 +29,8 @@ function anyPanel() {
 
   // An answer belongs to the text it was found for: a change stops the
   // search and clears what was shown.
-  let searching = false, asked = 0;
+  const search = panelSearch(start, stop, status);
+  let asked = 0;
   const clear = () => {
     asked += 1;
     part.broken = null;
@@ -54,7 +55,7 @@ function anyPanel() {
   };
   addressParts.push(part);
   text.addEventListener('input', () => {
-    if (searching) stopBreaking('the cipher text changed');
+    if (search.running) stopBreaking('the cipher text changed');
     clear();
     saveToAddressSoon(() => openTab);
   });
@@ -62,26 +63,16 @@ function anyPanel() {
   start.addEventListener('click', async () => {
     clear();
     const mine = asked;
-    searching = true;
-    start.disabled = true;
-    stop.hidden = false;
-    status.textContent = 'Breaking…';
-    const began = performance.now();
-    const took = () => `${((performance.now() - began) / 1000).toFixed(1)} s`;
-    const result = await window.breakWith({ kind: 'any', input: encoder.encode(text.value), seed: 1 })
-      .catch((failure) => ({ stopped: failure.message }));
-    searching = false;
-    start.disabled = false;
-    stop.hidden = true;
+    const { result, took } = await search.run('Breaking…', () => window.breakWith({ kind: 'any', input: encoder.encode(text.value), seed: 1 }));
     if (mine !== asked) return;
     if (result.stopped || result.error) {
       status.className = 'status failed';
-      status.textContent = result.stopped ? `Stopped: ${result.stopped} · ${took()}` : 'codebreaker refused the cipher text';
+      status.textContent = result.stopped ? `Stopped: ${result.stopped} · ${took}` : 'codebreaker refused the cipher text';
       if (result.error) answer.append(element('p', { class: 'program-line error', text: result.error }));
       return;
     }
     status.className = result.solved ? 'status ok' : 'status unsure';
-    status.textContent = result.solved ? `Solved in ${took()}: ${result.cipher}` : `Unsure after ${took()}: ${result.reason}`;
+    status.textContent = result.solved ? `Solved in ${took}: ${result.cipher}` : `Unsure after ${took}: ${result.reason}`;
     part.broken = 1;
     saveToAddressSoon(() => openTab);
     answer.append(element('pre', { class: 'evidence', text: result.evidenceLines }), suspectsTable(result.suspects),

@@ -53,7 +53,8 @@ function guessPanel(section) {
 
   // The answer belongs to the digest it was found for: a change stops the
   // search and clears what was shown.
-  let searching = false, edited = false, asked = 0;
+  const search = panelSearch(start, stop, status);
+  let edited = false, asked = 0;
   const clear = () => {
     asked += 1;
     section.broken = null;
@@ -65,7 +66,7 @@ function guessPanel(section) {
   };
   digest.addEventListener('input', () => {
     edited = true;
-    const stopped = searching;
+    const stopped = search.running;
     if (stopped) stopBreaking('the digest changed');
     clear();
     if (stopped) {
@@ -96,20 +97,11 @@ function guessPanel(section) {
   const guess = async () => {
     clear();
     const mine = asked;
-    searching = true;
-    start.disabled = true;
-    stop.hidden = false;
-    status.textContent = 'Guessing…';
-    const began = performance.now();
-    const took = () => `${((performance.now() - began) / 1000).toFixed(1)} s`;
-    const result = await window.breakWith({ kind: 'guess', digest: digest.value.trim() }).catch((failure) => ({ stopped: failure.message }));
-    searching = false;
-    start.disabled = false;
-    stop.hidden = true;
+    const { result, took } = await search.run('Guessing…', () => window.breakWith({ kind: 'guess', digest: digest.value.trim() }));
     if (mine !== asked) return;
     if (result.stopped) {
       status.className = 'status failed';
-      status.textContent = `Stopped: ${result.stopped} · ${took()}`;
+      status.textContent = `Stopped: ${result.stopped} · ${took}`;
       return;
     }
     if (result.error) {
@@ -120,7 +112,7 @@ function guessPanel(section) {
       return;
     }
     status.className = result.word !== null ? 'status ok' : 'status unsure';
-    status.textContent = result.word !== null ? `Found in ${took()}` : `Not found after ${took()}`;
+    status.textContent = result.word !== null ? `Found in ${took}` : `Not found after ${took}`;
     answer.append(...guessAnswer(result));
     section.broken = 1;
     section.changed();

@@ -134,6 +134,27 @@ window.breakWith = async (request, onProgress = () => {}, onImproved = () => {})
   return askBreaker(breaking.workers[0], request);
 };
 
+// One search of a panel at a time: while it runs, its Start is disabled,
+// its Stop shown and its status says so. Gives what the search gave (or
+// { stopped: why }) and how long it took.
+function panelSearch(start, stop, status) {
+  return {
+    running: false,
+    async run(saying, ask) {
+      this.running = true;
+      start.disabled = true;
+      stop.hidden = false;
+      status.textContent = saying;
+      const began = performance.now();
+      const result = await ask().catch((failure) => ({ stopped: failure.message }));
+      this.running = false;
+      start.disabled = false;
+      stop.hidden = true;
+      return { result, took: `${((performance.now() - began) / 1000).toFixed(1)} s` };
+    },
+  };
+}
+
 // ---------------------------------------------------------------------------
 // The parts of an answer that every panel shows alike: the best keys, the
 // verdict, and the final lines as the console prints them.
