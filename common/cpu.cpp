@@ -20,6 +20,7 @@ bool has(Feature feature) {
   __builtin_cpu_init();  // in case this runs before the runtime's own start-up
   switch (feature) {
     case Feature::avx2: return __builtin_cpu_supports("avx2") != 0;
+    case Feature::bmi1: return __builtin_cpu_supports("bmi") != 0;
     case Feature::bmi2: return __builtin_cpu_supports("bmi2") != 0;
     case Feature::popcnt: return __builtin_cpu_supports("popcnt") != 0;
     case Feature::pclmul: return __builtin_cpu_supports("pclmul") != 0;

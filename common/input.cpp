@@ -67,7 +67,7 @@ std::size_t find_space(const char *bytes, std::size_t n) {
 
 }  // namespace
 
-Input::Input(std::FILE *stream) {
+Input::Input(std::FILE *stream, Files files) : files_(files) {
   if (stream == nullptr) {
     ended_ = true;
     return;
@@ -85,6 +85,7 @@ bool Input::read_more(Text &into) {
   if (ended_) return false;
   if (into.size() == into.capacity()) {
     const auto rest = platform::remaining_size(fd_);
+    if (rest && files_ == Files::map && into.empty() && into.map(fd_, *rest)) return true;
     into.reserve(rest ? into.size() + *rest + 1 : std::max(first_read, 4 * into.capacity()));
   }
   const std::size_t got = platform::read(fd_, into.end(), into.capacity() - into.size(), error_);

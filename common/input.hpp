@@ -19,8 +19,13 @@ constexpr bool is_space(int byte) { return byte == ' ' || (byte >= '\t' && byte 
 
 class Input {
  public:
+  // How a regular file's bytes come in: read into the program's memory, or
+  // mapped, which saves a copy and the fresh pages but makes each page that
+  // is then written cost more. For a reader that only looks at the text.
+  enum class Files { read, map };
+
   // A null stream reads as empty input.
-  explicit Input(std::FILE *stream);
+  explicit Input(std::FILE *stream, Files files = Files::read);
 
   // All bytes up to the next line feed, which is consumed and not kept.
   // A carriage return right before it is part of that line end, as in a
@@ -47,6 +52,7 @@ class Input {
   bool read_more(Text &into);
 
   int fd_ = -1;
+  Files files_ = Files::read;
   bool terminal_ = false;
   bool ended_ = false;
   int error_ = 0;

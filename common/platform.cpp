@@ -116,6 +116,8 @@ void *grow_pages(void *memory, std::size_t, std::size_t, std::size_t new_size) {
   return std::realloc(memory, new_size);
 }
 
+void *map_file(int, std::size_t, std::size_t) { return nullptr; }
+
 #else
 
 constexpr std::size_t huge = std::size_t{2} << 20;
@@ -155,6 +157,22 @@ void *grow_pages(void *memory, std::size_t size, std::size_t used, std::size_t n
   std::memcpy(grown, memory, used);
   release_pages(memory, size);
   return grown;
+}
+
+// The file goes over the start of fresh pages, so that the room past it,
+// and the release, are those of any other buffer.
+void *map_file(int fd, std::size_t size, std::size_t room) {
+  const off_t at = lseek(fd, 0, SEEK_CUR);
+  const long page = sysconf(_SC_PAGESIZE);
+  if (at < 0 || page <= 0 || at % page != 0 || size == 0) return nullptr;
+  void *const memory = allocate_pages(room);
+  if (memory == nullptr) return nullptr;
+  if (mmap(memory, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_FIXED, fd, at) == MAP_FAILED ||
+      lseek(fd, at + static_cast<off_t>(size), SEEK_SET) < 0) {
+    release_pages(memory, room);
+    return nullptr;
+  }
+  return memory;
 }
 
 #endif

@@ -53,5 +53,12 @@ void release_pages(void *memory, std::size_t size);
 // old memory is released. nullptr, with the old memory kept, when there is
 // none.
 [[gnu::alloc_size(4)]] void *grow_pages(void *memory, std::size_t size, std::size_t used, std::size_t new_size);
+// The next `size` bytes of the regular file fd, seen through memory as
+// allocate_pages(room) gives it (room is more than size) and released as
+// such: its pages come from the system's file cache as they are first read,
+// not copied, and a page written to becomes the program's own, the file
+// unchanged. The file's position moves past the bytes. nullptr, with nothing
+// read, where files are not mapped or the position is not at a page's start.
+void *map_file(int fd, std::size_t size, std::size_t room);
 
 }  // namespace platform

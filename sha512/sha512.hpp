@@ -43,9 +43,10 @@ class SHA512CryptoServiceProvider {
   static void ProcessBlockAvx512(const Word *block, Word *state, const Word *K);
   // Compresses `count` whole blocks of message bytes, each read as 16
   // big-endian words, one after another: as ProcessBlock on each in turn.
-  // The AVX-512 build reads two blocks at a time and makes their schedules
-  // together.
+  // The AVX2 and AVX-512 builds read two blocks at a time and make their
+  // schedules together.
   static void ProcessMessage(const unsigned char *message, std::size_t count, Word *state, const Word *K);
+  static void ProcessMessageAvx2(const unsigned char *message, std::size_t count, Word *state, const Word *K);
   static void ProcessMessageAvx512(const unsigned char *message, std::size_t count, Word *state, const Word *K);
   enum class Build { portable, avx2, avx512 };  // in order: each needs the one before
   static Build BestBuild();

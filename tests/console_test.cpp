@@ -61,6 +61,12 @@ const std::string hello =
     "9b71d224bd62f3785d96d46ad3ea3d73319bfbc2890caadae2dff72519673ca72323c3d99ba5c11d7c7acc6e14b8c5da0c4663475c2e5c3ade"
     "f46f73bcdec043";
 
+// Two mebibytes of a, as openssl dgst -sha512 gives it: a word that large
+// is mapped from its file rather than read.
+const std::string two_mebibytes_of_a =
+    "0e40a436f8fb0e52220bfc58105122a14bb42e90ddc03e6366334c6d9e8ed50fafb075fbaee9183980e86fe2990a6291a5374b7e3d916f8614"
+    "c7a5c68f8bbfd7";
+
 std::string left_out(const std::string &shown) {
   return "sha512: warning: only the first word was hashed; left out: \"" + shown + "\"\n";
 }
@@ -79,7 +85,12 @@ INSTANTIATE_TEST_SUITE_P(
         ConsoleCase{"WhiteSpaceAfterTheWord", "sha512", "hello \t\r\n", digest_prompt + hello, 0, ""},
         ConsoleCase{"NextLinesAreNotLookedAt", "sha512", "hello\nworld\n", digest_prompt + hello, 0, ""},
         ConsoleCase{"EmptyInput", "sha512", "", digest_prompt + empty_digest, 0, ""},
-        ConsoleCase{"WhiteSpaceOnly", "sha512", " \n\t ", digest_prompt + empty_digest, 0, ""}),
+        ConsoleCase{"WhiteSpaceOnly", "sha512", " \n\t ", digest_prompt + empty_digest, 0, ""},
+        ConsoleCase{"LargeFileWord", "sha512", Lazy([] { return std::string(2 << 20, 'a'); }),
+                    digest_prompt + two_mebibytes_of_a, 0, ""},
+        ConsoleCase{"LargeFileWordAfterBlanksAndBeforeMore", "sha512",
+                    Lazy([] { return " \n\t" + std::string(2 << 20, 'a') + " more\nlines\n"; }),
+                    digest_prompt + two_mebibytes_of_a, 0, left_out("more")}),
     [](const auto &info) { return std::string(info.param.name); });
 
 std::string exchange(const char *x, const char *y, const char *secret_a, const char *secret_b) {

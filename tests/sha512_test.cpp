@@ -101,7 +101,7 @@ TEST(Sha512, MessageBlocksAgreeWithTheBlockByBlockCompression) {
   for (std::size_t count = 0; count <= 5; ++count) {
     std::array<std::uint64_t, 8> expected{};
     E::InitialState(expected.data());
-    std::array<std::uint64_t, 8> best = expected, avx512 = expected;
+    std::array<std::uint64_t, 8> best = expected, avx2 = expected, avx512 = expected;
     for (std::size_t m = 0; m < count; ++m) {
       std::array<std::uint64_t, 16> block{};
       for (std::size_t i = 0; i < 128; ++i) block[i / 8] = block[i / 8] << 8 | message[128 * m + i];
@@ -109,6 +109,9 @@ TEST(Sha512, MessageBlocksAgreeWithTheBlockByBlockCompression) {
     }
     E::ProcessMessage(message.data(), count, best.data(), engine.RoundConstants.data());
     EXPECT_EQ(best, expected) << count << " blocks";
+    if (E::BestBuild() == E::Build::portable) continue;
+    E::ProcessMessageAvx2(message.data(), count, avx2.data(), engine.RoundConstants.data());
+    EXPECT_EQ(avx2, expected) << count << " blocks";
     if (E::BestBuild() != E::Build::avx512) continue;
     E::ProcessMessageAvx512(message.data(), count, avx512.data(), engine.RoundConstants.data());
     EXPECT_EQ(avx512, expected) << count << " blocks";
