@@ -13,7 +13,21 @@ namespace cpu {
 enum class Level { portable, sse2, avx2, avx512 };
 
 // What a build may need of the processor.
-enum class Feature { avx2, bmi1, bmi2, popcnt, pclmul, avx512f, avx512vl, avx512bw, avx512vbmi, avx512vbmi2 };
+// fast_bmi2: BMI2's bit deposit and extract in a few cycles, not the
+// hundreds that AMD processors before Zen 3 take.
+enum class Feature {
+  avx2,
+  bmi1,
+  bmi2,
+  fast_bmi2,
+  popcnt,
+  pclmul,
+  avx512f,
+  avx512vl,
+  avx512bw,
+  avx512vbmi,
+  avx512vbmi2
+};
 
 // Whether a build of `level` that needs `features` may run here: the cap
 // allows its level and the processor has each feature.

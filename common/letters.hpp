@@ -26,11 +26,13 @@ constexpr char letter_of(unsigned char c) {
 }
 
 // How the letters are read out and moved around the fillers: byte by byte
-// and in runs, or 64 bytes at a time with AVX-512 (byte compares into masks,
-// byte expand and compress) where the processor has it. Both builds are open
-// to tests.
-enum class LetterBuild { portable, avx512 };
+// and in runs; 16 or 32 bytes at a time with AVX2 (byte compares, and byte
+// shuffles from tables for packing and spreading); or 64 bytes at a time
+// with AVX-512 (byte compares into masks, byte expand and compress), where
+// the processor has it. Every build is open to tests.
+enum class LetterBuild { portable, avx2, avx512 };  // in order: each runs where the one after it does
 LetterBuild best_letter_build();
+bool letter_build_runs(LetterBuild build);
 
 // Keeps only the text's letters, in place and in lower case, with the letter
 // `from` read as `to` (the one a square has no cell for).
@@ -147,9 +149,9 @@ struct SquareCells {
 };
 
 // The Playfair rules worked out from the rows and columns of the pairs'
-// letters, 32 pairs at a time, on processors with AVX-512 VBMI: the pairs of
-// whole 64-byte blocks are replaced in place, and the number of bytes done is
-// returned (0 in the portable build). `step` places along a row or down a
+// letters, 16 pairs at a time with AVX2 or 32 with AVX-512 VBMI: the pairs
+// of whole 32- or 64-byte blocks are replaced in place, and the number of
+// bytes done is returned (0 in the portable build). `step` places along a row or down a
 // column: 1 to encipher, 4 to decipher.
 std::size_t apply_square_rules(std::span<char> pairs, const SquareCells &square, int step, LetterBuild build);
 

@@ -161,6 +161,14 @@ TEST(Playfair, RoundTripOnRandomTexts) {
   }
 }
 
+// The fast builds this processor runs, each to be held to the portable one.
+std::vector<LetterBuild> fast_letter_builds() {
+  std::vector<LetterBuild> builds;
+  for (const LetterBuild build : {LetterBuild::avx2, LetterBuild::avx512})
+    if (letter_build_runs(build)) builds.push_back(build);
+  return builds;
+}
+
 // The letters and fillers of a text moved both ways by one build, each
 // filler the letter after the one before it (z after y, a after z); texts
 // up to 300 bytes, fillers rare to dense.
@@ -190,23 +198,21 @@ std::pair<std::string, std::string> fillers_moved(LetterBuild build, std::size_t
 
 // Each build gives the letters back (checked inside), and the builds agree.
 TEST(Fillers, MoveBothWaysInEachBuild) {
-  const bool avx512 = best_letter_build() == LetterBuild::avx512;
   for (std::size_t pairs = 0; pairs < 150; ++pairs)
     for (std::uint64_t seed = 0; seed < 5; ++seed) {
       const auto portable = fillers_moved(LetterBuild::portable, pairs, seed);
-      if (avx512) {
-        EXPECT_EQ(fillers_moved(LetterBuild::avx512, pairs, seed), portable) << "pairs " << pairs;
-      }
+      for (const LetterBuild build : fast_letter_builds())
+        EXPECT_EQ(fillers_moved(build, pairs, seed), portable) << "pairs " << pairs << ", build " << int(build);
     }
 }
 
 // Reading the letters out and finding the fillers' places give the same in
-// both builds, on bytes of every kind, on letters that often repeat, and on
+// every build, on bytes of every kind, on letters that often repeat, and on
 // letters with a rare other byte among them (so that whole chunks of
 // letters move); lengths past several 64-byte chunks, and each length
 // around a multiple of 64.
-TEST(Letters, BothBuildsReadTheSame) {
-  if (best_letter_build() == LetterBuild::portable) GTEST_SKIP() << "AVX-512 VBMI2 is not run here";
+TEST(Letters, EveryBuildReadsTheSame) {
+  if (fast_letter_builds().empty()) GTEST_SKIP() << "AVX2 is not run here";
   std::mt19937 random(11);
   for (int round = 0; round < 900; ++round) {
     std::string bytes;
@@ -216,41 +222,50 @@ TEST(Letters, BothBuildsReadTheSame) {
       bytes += static_cast<char>(kinds == 256 ? random() % 256 : (round % 2 ? 'a' : 'A') + random() % kinds);
     if (kinds != 256 && round % 4 < 2 && size > 0) bytes[random() % size] = '-';
     const char from = round % 4 == 0 ? 'i' : 'j', to = from == 'i' ? 'j' : 'i';
-    Text portable(bytes), avx512(bytes);
+    Text portable(bytes);
     keep_letters(portable, from, to, LetterBuild::portable);
-    keep_letters(avx512, from, to, LetterBuild::avx512);
-    ASSERT_EQ(avx512.view(), portable.view()) << quote(bytes);
-    FillerMask portable_mask, avx512_mask;
-    EXPECT_EQ(mark_fillers(portable, avx512_mask, LetterBuild::avx512),
-              mark_fillers(portable, portable_mask, LetterBuild::portable));
-    EXPECT_EQ(avx512_mask, portable_mask) << quote(portable);
+    FillerMask portable_mask;
+    const std::size_t fillers = mark_fillers(portable, portable_mask, LetterBuild::portable);
+    for (const LetterBuild build : fast_letter_builds()) {
+      Text fast(bytes);
+      keep_letters(fast, from, to, build);
+      ASSERT_EQ(fast.view(), portable.view()) << quote(bytes) << ", build " << int(build);
+      FillerMask fast_mask;
+      EXPECT_EQ(mark_fillers(portable, fast_mask, build), fillers);
+      EXPECT_EQ(fast_mask, portable_mask) << quote(portable) << ", build " << int(build);
+    }
   }
 }
 
 // Past the first 64 KiB of letters the filler mask grows as it goes: long
 // texts of one, two and all letters, the first with a filler in every pair.
-TEST(Letters, BothBuildsMarkLongTexts) {
-  if (best_letter_build() == LetterBuild::portable) GTEST_SKIP() << "AVX-512 VBMI2 is not run here";
+TEST(Letters, EveryBuildMarksLongTexts) {
+  if (fast_letter_builds().empty()) GTEST_SKIP() << "AVX2 is not run here";
   std::mt19937 random(13);
   for (const int kinds : {1, 2, 26}) {
     std::string letters(150'001, 'a');
     for (char &letter : letters) letter = static_cast<char>('a' + random() % kinds);
-    FillerMask portable_mask, avx512_mask;
-    EXPECT_EQ(mark_fillers(letters, avx512_mask, LetterBuild::avx512),
-              mark_fillers(letters, portable_mask, LetterBuild::portable));
-    EXPECT_EQ(avx512_mask, portable_mask) << kinds << " letters";
+    FillerMask portable_mask;
+    const std::size_t fillers = mark_fillers(letters, portable_mask, LetterBuild::portable);
+    for (const LetterBuild build : fast_letter_builds()) {
+      FillerMask fast_mask;
+      EXPECT_EQ(mark_fillers(letters, fast_mask, build), fillers);
+      EXPECT_EQ(fast_mask, portable_mask) << kinds << " letters, build " << int(build);
+    }
   }
 }
 
-// Every pair listed as "a-b ", a trailing single byte left out, in both
-// builds; lengths around the 16 pairs the vectors take at a time.
+// Every pair listed as "a-b ", a trailing single byte left out, in every
+// build; lengths around the 8 or 16 pairs the vectors take at a time.
 TEST(Letters, ListPairs) {
   std::mt19937 random(17);
   for (std::size_t size = 0; size < 80; ++size) {
     std::string pairs, expected;
     for (std::size_t k = 0; k < size; ++k) pairs += static_cast<char>('a' + random() % 26);
     for (std::size_t k = 0; k + 1 < size; k += 2) expected += std::string{pairs[k], '-', pairs[k + 1], ' '};
-    for (const LetterBuild build : {LetterBuild::portable, best_letter_build()}) {
+    std::vector<LetterBuild> builds = fast_letter_builds();
+    builds.push_back(LetterBuild::portable);
+    for (const LetterBuild build : builds) {
       std::string listed(expected.size(), '?');
       list_pairs(pairs, '-', ' ', listed.data(), build);
       EXPECT_EQ(listed, expected) << "size " << size;
@@ -261,8 +276,8 @@ TEST(Letters, ListPairs) {
 // The Playfair rules worked out on vectors give what the table gives, for
 // every ordered pair of square letters, enciphering and deciphering, in
 // squares of several keys; and deciphering undoes enciphering.
-TEST(SquareRules, BothBuildsAgreeOnEveryPair) {
-  if (best_letter_build() == LetterBuild::portable) GTEST_SKIP() << "AVX-512 VBMI is not run here";
+TEST(SquareRules, EveryBuildAgreesOnEveryPair) {
+  if (fast_letter_builds().empty()) GTEST_SKIP() << "AVX2 is not run here";
   for (const std::string_view key : {"", "playfairexample", "monarchy", "zyxwvutsrqponmlkihgfedcba", "jig"}) {
     const KeySquare square = build_square(key);
     const SquareCells layout = cells_of(square);
@@ -282,17 +297,19 @@ TEST(SquareRules, BothBuildsAgreeOnEveryPair) {
     std::string pairs;
     for (const char first : layout.cells)
       for (const char second : layout.cells) pairs += std::string{first, second};
-    pairs += pairs.substr(0, 78);  // 1328 bytes: whole 64-byte blocks and a tail
-    for (const SquareRules *rules : {&encipher, &decipher}) {
-      std::string vector = pairs, table = pairs;
-      rules->apply(vector, LetterBuild::avx512);
-      rules->apply(table, LetterBuild::portable);
-      EXPECT_EQ(vector, table) << quote(key);
+    pairs += pairs.substr(0, 78);  // 1328 bytes: whole 32- and 64-byte blocks and a tail
+    for (const LetterBuild build : fast_letter_builds()) {
+      for (const SquareRules *rules : {&encipher, &decipher}) {
+        std::string vector = pairs, table = pairs;
+        rules->apply(vector, build);
+        rules->apply(table, LetterBuild::portable);
+        EXPECT_EQ(vector, table) << quote(key) << ", build " << int(build);
+      }
+      std::string there_and_back = pairs;
+      encipher.apply(there_and_back, build);
+      decipher.apply(there_and_back, build);
+      EXPECT_EQ(there_and_back, pairs) << quote(key);
     }
-    std::string there_and_back = pairs;
-    encipher.apply(there_and_back, LetterBuild::avx512);
-    decipher.apply(there_and_back, LetterBuild::avx512);
-    EXPECT_EQ(there_and_back, pairs) << quote(key);
   }
 }
 
