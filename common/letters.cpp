@@ -168,6 +168,70 @@ std::size_t mark_fillers_portable(std::string_view letters, FillerMask &filler) 
   return fillers;
 }
 
+#if defined(VECTORS_AVX512) || defined(__wasm_simd128__)
+
+// With AVX2 or WebAssembly's vectors: byte shuffles from tables made when
+// the program is built, one for each 8-bit mask, stand in for AVX-512's
+// byte compress and expand.
+
+// The places of the bytes whose bit is set among 8, packed to the front; a
+// place that takes nothing is 0x80, which a shuffle reads as zero.
+constexpr auto packing = [] {
+  std::array<std::array<std::uint8_t, 8>, 256> table{};
+  for (std::size_t mask = 0; mask < 256; ++mask) {
+    std::size_t n = 0;
+    for (std::uint8_t k = 0; k < 8; ++k)
+      if ((mask >> k & 1) != 0) table[mask][n++] = k;
+    for (; n < 8; ++n) table[mask][n] = 0x80;
+  }
+  return table;
+}();
+
+// For 8 pairs whose fillers are the set bits of a mask: where each of their
+// 16 bytes comes from among the letters that fill them, in order, and 0x80
+// for a filler's place (spreading); and the opposite, the places of the
+// letters packed to the front (closing up).
+struct PairShuffles {
+  alignas(16) std::array<std::array<std::uint8_t, 16>, 256> spread{};
+  alignas(16) std::array<std::array<std::uint8_t, 16>, 256> close{};
+};
+constexpr PairShuffles pair_shuffles = [] {
+  PairShuffles t;
+  for (std::size_t mask = 0; mask < 256; ++mask) {
+    std::uint8_t letter = 0;
+    std::size_t kept = 0;
+    for (std::uint8_t place = 0; place < 16; ++place) {
+      const bool filler = place % 2 == 1 && (mask >> (place / 2) & 1) != 0;
+      t.spread[mask][place] = filler ? 0x80 : letter++;
+      if (!filler) t.close[mask][kept++] = place;
+    }
+    for (; kept < 16; ++kept) t.close[mask][kept] = 0x80;
+  }
+  return t;
+}();
+
+// The 8 filler bits of the pairs from 8g on.
+std::uint8_t filler_byte(std::span<const std::uint64_t> filler, std::size_t g) {
+  return g / 8 < filler.size() ? static_cast<std::uint8_t>(filler[g / 8] >> (8 * (g % 8))) : 0;
+}
+
+// Pairs p down to `from` moved up one at a time, `before` being the number
+// of fillers before pair p + 1; returns the number before pair `from`.
+std::size_t make_room_pairs(char *bytes, std::span<const std::uint64_t> filler, const FillerTable &after,
+                            std::size_t from, std::size_t p, std::size_t before) {
+  for (; p-- > from;) {
+    const bool is_filler = (filler[p / 64] >> (p % 64) & 1) != 0;
+    before -= is_filler ? 1 : 0;
+    const char first_letter = bytes[2 * p - before];
+    const char second = is_filler ? after[static_cast<std::size_t>(first_letter - 'a')] : bytes[2 * p + 1 - before];
+    bytes[2 * p] = first_letter;
+    bytes[2 * p + 1] = second;
+  }
+  return before;
+}
+
+#endif
+
 #ifdef VECTORS_AVX512
 
 using vectors::first;
@@ -418,50 +482,6 @@ struct FillerMarks {
   return size;
 }
 
-// With AVX2: byte shuffles from tables made when the program is built, one
-// for each 8-bit mask, stand in for AVX-512's byte compress and expand.
-
-// The places of the bytes whose bit is set among 8, packed to the front; a
-// place that takes nothing is 0x80, which a shuffle reads as zero.
-constexpr auto packing = [] {
-  std::array<std::array<std::uint8_t, 8>, 256> table{};
-  for (std::size_t mask = 0; mask < 256; ++mask) {
-    std::size_t n = 0;
-    for (std::uint8_t k = 0; k < 8; ++k)
-      if ((mask >> k & 1) != 0) table[mask][n++] = k;
-    for (; n < 8; ++n) table[mask][n] = 0x80;
-  }
-  return table;
-}();
-
-// For 8 pairs whose fillers are the set bits of a mask: where each of their
-// 16 bytes comes from among the letters that fill them, in order, and 0x80
-// for a filler's place (spreading); and the opposite, the places of the
-// letters packed to the front (closing up).
-struct PairShuffles {
-  alignas(16) std::array<std::array<std::uint8_t, 16>, 256> spread{};
-  alignas(16) std::array<std::array<std::uint8_t, 16>, 256> close{};
-};
-constexpr PairShuffles pair_shuffles = [] {
-  PairShuffles t;
-  for (std::size_t mask = 0; mask < 256; ++mask) {
-    std::uint8_t letter = 0;
-    std::size_t kept = 0;
-    for (std::uint8_t place = 0; place < 16; ++place) {
-      const bool filler = place % 2 == 1 && (mask >> (place / 2) & 1) != 0;
-      t.spread[mask][place] = filler ? 0x80 : letter++;
-      if (!filler) t.close[mask][kept++] = place;
-    }
-    for (; kept < 16; ++kept) t.close[mask][kept] = 0x80;
-  }
-  return t;
-}();
-
-// The 8 filler bits of the pairs from 8g on.
-std::uint8_t filler_byte(std::span<const std::uint64_t> filler, std::size_t g) {
-  return g / 8 < filler.size() ? static_cast<std::uint8_t>(filler[g / 8] >> (8 * (g % 8))) : 0;
-}
-
 // A byte from a table of up to 32 for each byte below 32 in `index`: the
 // first 16 of the table (`low`, in both halves) and the rest (`high`) are
 // each looked up with a shuffle, which reads an index with its top bit set
@@ -523,21 +543,6 @@ template <class Bytes>
     }
   }
   text.resize_for_overwrite(keep_letters_from(bytes, at, size, n, from, to));
-}
-
-// Pairs p down to `from` moved up one at a time, `before` being the number
-// of fillers before pair p + 1; returns the number before pair `from`.
-std::size_t make_room_pairs(char *bytes, std::span<const std::uint64_t> filler, const FillerTable &after,
-                            std::size_t from, std::size_t p, std::size_t before) {
-  for (; p-- > from;) {
-    const bool is_filler = (filler[p / 64] >> (p % 64) & 1) != 0;
-    before -= is_filler ? 1 : 0;
-    const char first_letter = bytes[2 * p - before];
-    const char second = is_filler ? after[static_cast<std::size_t>(first_letter - 'a')] : bytes[2 * p + 1 - before];
-    bytes[2 * p] = first_letter;
-    bytes[2 * p + 1] = second;
-  }
-  return before;
 }
 
 // From the last 8 pairs to the first: the letters they need are loaded from
@@ -641,6 +646,144 @@ std::size_t make_room_pairs(char *bytes, std::span<const std::uint64_t> filler, 
 }
 #endif
 
+#ifdef __wasm_simd128__
+
+// The page's builds, with WebAssembly's 128-bit vectors, as the AVX2 ones
+// work: a shuffle (swizzle) reads an index of 16 or more as zero.
+
+// A byte from a table of up to 32 for each byte below 32 in `index`.
+v128_t look_up_32(v128_t index, v128_t low, v128_t high) {
+  return wasm_v128_or(wasm_i8x16_swizzle(low, index),
+                      wasm_i8x16_swizzle(high, wasm_i8x16_sub(index, wasm_i8x16_splat(16))));
+}
+
+struct TableHalves {
+  v128_t low, high;
+};
+template <class Bytes>
+TableHalves table_halves(const Bytes &bytes) {
+  std::array<std::uint8_t, 32> table{};
+  for (std::size_t k = 0; k < bytes.size() && k < 32; ++k) table[k] = static_cast<std::uint8_t>(bytes[k]);
+  return {wasm_v128_load(table.data()), wasm_v128_load(table.data() + 16)};
+}
+
+void keep_letters_simd128(Text &text, char from, char to) {
+  char *const bytes = text.data();
+  const std::size_t size = text.size();
+  const v128_t case_bit = wasm_i8x16_splat(0x20), a = wasm_i8x16_splat('a'), z = wasm_i8x16_splat(25);
+  const v128_t from_byte = wasm_i8x16_splat(from), to_byte = wasm_i8x16_splat(to);
+  std::size_t n = 0, at = 0;
+  for (; at + 16 <= size; at += 16) {
+    const v128_t lower = wasm_v128_or(wasm_v128_load(bytes + at), case_bit);
+    const v128_t alphabet_place = wasm_i8x16_sub(lower, a);
+    const auto letters = static_cast<std::uint32_t>(
+        wasm_i8x16_bitmask(wasm_i8x16_eq(wasm_u8x16_min(alphabet_place, z), alphabet_place)));
+    const v128_t mapped = wasm_v128_bitselect(to_byte, lower, wasm_i8x16_eq(lower, from_byte));
+    if (letters == 0xFFFF) {
+      wasm_v128_store(bytes + n, mapped);
+      n += 16;
+      continue;
+    }
+    // Each store of 8 reaches no further than the 16 bytes read.
+    const v128_t high = wasm_i8x16_shuffle(mapped, mapped, 8, 9, 10, 11, 12, 13, 14, 15, 8, 9, 10, 11, 12, 13, 14, 15);
+    for (const auto &[eight, mask] : {std::pair{mapped, letters & 0xFF}, std::pair{high, letters >> 8}}) {
+      const v128_t order = wasm_v128_load64_zero(packing[mask].data());
+      wasm_v128_store64_lane(bytes + n, wasm_i8x16_swizzle(eight, order), 0);
+      n += static_cast<std::size_t>(std::popcount(mask));
+    }
+  }
+  text.resize_for_overwrite(keep_letters_from(bytes, at, size, n, from, to));
+}
+
+void make_room_simd128(std::span<char> text, std::span<const std::uint64_t> filler, const FillerTable &after) {
+  std::size_t before = 0;
+  for (const std::uint64_t word : filler) before += static_cast<std::size_t>(std::popcount(word));
+  char *const bytes = text.data();
+  const std::size_t pairs = text.size() / 2;
+  before = make_room_pairs(bytes, filler, after, pairs / 8 * 8, pairs, before);
+  const auto [filler_low, filler_high] = table_halves(after);
+  const v128_t a = wasm_i8x16_splat('a');
+  for (std::size_t g = pairs / 8; g-- > 0 && before > 0;) {
+    const std::uint8_t mask = filler_byte(filler, g);
+    before -= static_cast<std::size_t>(std::popcount(mask));
+    const v128_t spread =
+        wasm_i8x16_swizzle(wasm_v128_load(bytes + 16 * g - before), wasm_v128_load(pair_shuffles.spread[mask].data()));
+    const v128_t fillers = look_up_32(wasm_i8x16_sub(wasm_i16x8_shl(spread, 8), a), filler_low, filler_high);
+    const v128_t places = wasm_i8x16_eq(spread, wasm_i8x16_splat(0));
+    wasm_v128_store(bytes + 16 * g, wasm_v128_bitselect(fillers, spread, places));
+  }
+}
+
+std::size_t remove_simd128(std::span<char> text, std::span<const std::uint64_t> filler) {
+  char *const bytes = text.data();
+  const std::size_t pairs = text.size() / 2;
+  std::size_t kept = 0;
+  for (std::size_t g = 0; g < pairs / 8; ++g) {
+    const std::uint8_t mask = filler_byte(filler, g);
+    const v128_t order = wasm_v128_load(pair_shuffles.close[mask].data());
+    wasm_v128_store(bytes + kept, wasm_i8x16_swizzle(wasm_v128_load(bytes + 16 * g), order));
+    kept += 16 - static_cast<std::size_t>(std::popcount(mask));
+  }
+  for (std::size_t i = pairs / 8 * 16; i < text.size(); ++i)
+    if (i % 2 == 0 || (filler[i / 128] >> (i / 2 % 64) & 1) == 0) bytes[kept++] = bytes[i];
+  return kept;
+}
+
+std::size_t square_rules_simd128(std::span<char> pairs, const SquareCells &square, int step) {
+  std::array<std::uint8_t, 26> row{}, column{};
+  for (std::size_t letter = 0; letter < 26; ++letter) {
+    row[letter] = static_cast<std::uint8_t>(square.cell_of[letter] / 5);
+    column[letter] = static_cast<std::uint8_t>(square.cell_of[letter] % 5);
+  }
+  std::array<std::uint8_t, 16> moved{}, five_times{};
+  for (std::size_t k = 0; k < 5; ++k) {
+    moved[k] = static_cast<std::uint8_t>((k + static_cast<std::size_t>(step)) % 5);
+    five_times[k] = static_cast<std::uint8_t>(5 * k);
+  }
+  const auto [row_low, row_high] = table_halves(row);
+  const auto [column_low, column_high] = table_halves(column);
+  const auto [letter_low, letter_high] = table_halves(square.cells);
+  const v128_t moved_t = wasm_v128_load(moved.data()), five_t = wasm_v128_load(five_times.data());
+  const v128_t a = wasm_i8x16_splat('a');
+  const auto partner = [](v128_t x) {
+    return wasm_i8x16_shuffle(x, x, 1, 0, 3, 2, 5, 4, 7, 6, 9, 8, 11, 10, 13, 12, 15, 14);
+  };
+  char *const bytes = pairs.data();
+  const std::size_t size = pairs.size() / 16 * 16;
+  for (std::size_t at = 0; at < size; at += 16) {
+    const v128_t letter = wasm_i8x16_sub(wasm_v128_load(bytes + at), a);
+    const v128_t r = look_up_32(letter, row_low, row_high), c = look_up_32(letter, column_low, column_high);
+    const v128_t partner_c = partner(c);
+    const v128_t same_row = wasm_i8x16_eq(r, partner(r));
+    const v128_t same_column = wasm_v128_andnot(wasm_i8x16_eq(c, partner_c), same_row);
+    // A rectangle keeps the row and takes the partner's column.
+    const v128_t new_r = wasm_v128_bitselect(wasm_i8x16_swizzle(moved_t, r), r, same_column);
+    v128_t new_c = wasm_v128_bitselect(wasm_i8x16_swizzle(moved_t, c), partner_c, same_row);
+    new_c = wasm_v128_bitselect(c, new_c, same_column);
+    const v128_t new_cell = wasm_i8x16_add(wasm_i8x16_swizzle(five_t, new_r), new_c);
+    wasm_v128_store(bytes + at, look_up_32(new_cell, letter_low, letter_high));
+  }
+  return size;
+}
+
+void list_pairs_simd128(std::span<const char> pairs, char between, char after, char *listed) {
+  const v128_t separators =
+      wasm_i16x8_splat(static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint8_t>(between)) |
+                                                 static_cast<std::uint16_t>(static_cast<std::uint8_t>(after)) << 8));
+  const std::size_t size = pairs.size() & ~std::size_t{1};
+  std::size_t at = 0;
+  for (; at + 16 <= size; at += 16) {
+    const v128_t letters = wasm_v128_load(pairs.data() + at);
+    wasm_v128_store(listed + 2 * at,
+                    wasm_i8x16_shuffle(letters, separators, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23));
+    wasm_v128_store(listed + 2 * at + 16, wasm_i8x16_shuffle(letters, separators, 8, 24, 9, 25, 10, 26, 11, 27, 12, 28,
+                                                             13, 29, 14, 30, 15, 31));
+  }
+  list_pairs_portable(pairs.subspan(at, size - at), between, after, listed + 2 * at);
+}
+
+#endif
+
 }  // namespace
 
 LetterBuild best_letter_build() {
@@ -651,17 +794,24 @@ LetterBuild best_letter_build() {
       : cpu::can_run(cpu::Level::avx2, {avx2, popcnt})                                            ? LetterBuild::avx2
                                                        : LetterBuild::portable;
   return best;
+#elif defined(__wasm_simd128__)
+  return LetterBuild::simd128;
 #else
   return LetterBuild::portable;
 #endif
 }
 
-bool letter_build_runs(LetterBuild build) { return build <= best_letter_build(); }
+bool letter_build_runs(LetterBuild build) {
+  const LetterBuild best = best_letter_build();
+  return build == LetterBuild::portable || build == best || (build == LetterBuild::avx2 && best == LetterBuild::avx512);
+}
 
 void keep_letters(Text &text, char from, char to, LetterBuild build) {
 #ifdef VECTORS_AVX512
   if (build == LetterBuild::avx512) return keep_letters_avx512(text, from, to);
   if (build == LetterBuild::avx2) return keep_letters_avx2(text, from, to);
+#elif defined(__wasm_simd128__)
+  if (build == LetterBuild::simd128) return keep_letters_simd128(text, from, to);
 #endif
   (void)build;
   keep_letters_portable(text, from, to);
@@ -672,6 +822,8 @@ void make_room_for_fillers(std::span<char> text, std::span<const std::uint64_t> 
 #ifdef VECTORS_AVX512
   if (build == LetterBuild::avx512) return make_room_avx512(text, filler, after);
   if (build == LetterBuild::avx2) return make_room_avx2(text, filler, after);
+#elif defined(__wasm_simd128__)
+  if (build == LetterBuild::simd128) return make_room_simd128(text, filler, after);
 #endif
   (void)build;
   make_room_portable(text, filler, after);
@@ -681,6 +833,8 @@ std::size_t remove_fillers(std::span<char> text, std::span<const std::uint64_t> 
 #ifdef VECTORS_AVX512
   if (build == LetterBuild::avx512) return remove_avx512(text, filler);
   if (build == LetterBuild::avx2) return remove_avx2(text, filler);
+#elif defined(__wasm_simd128__)
+  if (build == LetterBuild::simd128) return remove_simd128(text, filler);
 #endif
   (void)build;
   return remove_portable(text, filler);
@@ -703,6 +857,8 @@ std::size_t apply_square_rules(std::span<char> pairs, const SquareCells &square,
 #ifdef VECTORS_AVX512
   if (build == LetterBuild::avx512) return square_rules_avx512(pairs, square, step);
   if (build == LetterBuild::avx2) return square_rules_avx2(pairs, square, step);
+#elif defined(__wasm_simd128__)
+  if (build == LetterBuild::simd128) return square_rules_simd128(pairs, square, step);
 #endif
   (void)pairs, (void)square, (void)step, (void)build;
   return 0;
@@ -712,6 +868,8 @@ void list_pairs(std::span<const char> pairs, char between, char after, char *lis
 #ifdef VECTORS_AVX512
   if (build == LetterBuild::avx512) return list_pairs_avx512(pairs, between, after, listed);
   if (build == LetterBuild::avx2) return list_pairs_avx2(pairs, between, after, listed);
+#elif defined(__wasm_simd128__)
+  if (build == LetterBuild::simd128) return list_pairs_simd128(pairs, between, after, listed);
 #endif
   (void)build;
   list_pairs_portable(pairs, between, after, listed);

@@ -26,11 +26,12 @@ constexpr char letter_of(unsigned char c) {
 }
 
 // How the letters are read out and moved around the fillers: byte by byte
-// and in runs; 16 or 32 bytes at a time with AVX2 (byte compares, and byte
-// shuffles from tables for packing and spreading); or 64 bytes at a time
-// with AVX-512 (byte compares into masks, byte expand and compress), where
-// the processor has it. Every build is open to tests.
-enum class LetterBuild { portable, avx2, avx512 };  // in order: each runs where the one after it does
+// and in runs; 16 or 32 bytes at a time with AVX2 or 16 with WebAssembly's
+// vectors (byte compares, and byte shuffles from tables for packing and
+// spreading); or 64 bytes at a time with AVX-512 (byte compares into masks,
+// byte expand and compress), where the processor has it. Every build is
+// open to tests.
+enum class LetterBuild { portable, simd128, avx2, avx512 };
 LetterBuild best_letter_build();
 bool letter_build_runs(LetterBuild build);
 

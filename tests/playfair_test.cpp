@@ -164,7 +164,7 @@ TEST(Playfair, RoundTripOnRandomTexts) {
 // The fast builds this processor runs, each to be held to the portable one.
 std::vector<LetterBuild> fast_letter_builds() {
   std::vector<LetterBuild> builds;
-  for (const LetterBuild build : {LetterBuild::avx2, LetterBuild::avx512})
+  for (const LetterBuild build : {LetterBuild::simd128, LetterBuild::avx2, LetterBuild::avx512})
     if (letter_build_runs(build)) builds.push_back(build);
   return builds;
 }
