@@ -55,12 +55,34 @@ std::size_t find_space_portable(const char *bytes, std::size_t n) {
   return n;
 }
 
+// All ones where the 32 bytes at `at` are white space: a blank, or \t to
+// \r, the bytes at most 4 past \t.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i spaces_avx2(const char *at) {
+  const __m256i chunk = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(at));
+  const __m256i past_tab = _mm256_sub_epi8(chunk, _mm256_set1_epi8('\t'));
+  return _mm256_or_si256(_mm256_cmpeq_epi8(chunk, _mm256_set1_epi8(' ')),
+                         _mm256_cmpeq_epi8(_mm256_min_epu8(past_tab, _mm256_set1_epi8(4)), past_tab));
+}
+
+// With AVX2, 64 bytes a step, one test for both halves; the portable loop
+// finds the place in the 64 that hold it.
+[[gnu::target("avx2")]] std::size_t find_space_avx2(const char *bytes, std::size_t n) {
+  const auto spaces = spaces_avx2;
+  std::size_t i = 0;
+  for (; i + 64 <= n; i += 64)
+    if (_mm256_testz_si256(_mm256_or_si256(spaces(bytes + i), spaces(bytes + i + 32)), _mm256_set1_epi8(-1)) == 0)
+      break;
+  return i + find_space_portable(bytes + i, n - i);
+}
+
 #endif
 
 std::size_t find_space(const char *bytes, std::size_t n) {
 #ifdef VECTORS_AVX512
   static const bool avx512 = cpu::can_run(cpu::Level::avx512, {cpu::Feature::avx512bw});
   if (avx512) return find_space_avx512(bytes, n);
+  static const bool avx2 = cpu::can_run(cpu::Level::avx2, {cpu::Feature::avx2});
+  if (avx2) return find_space_avx2(bytes, n);
 #endif
   return find_space_portable(bytes, n);
 }
