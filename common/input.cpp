@@ -67,11 +67,11 @@ std::size_t find_space_portable(const char *bytes, std::size_t n) {
 // With AVX2, 64 bytes a step, one test for both halves; the portable loop
 // finds the place in the 64 that hold it.
 [[gnu::target("avx2")]] std::size_t find_space_avx2(const char *bytes, std::size_t n) {
-  const auto spaces = spaces_avx2;
   std::size_t i = 0;
-  for (; i + 64 <= n; i += 64)
-    if (_mm256_testz_si256(_mm256_or_si256(spaces(bytes + i), spaces(bytes + i + 32)), _mm256_set1_epi8(-1)) == 0)
-      break;
+  for (; i + 64 <= n; i += 64) {
+    const __m256i spaces = _mm256_or_si256(spaces_avx2(bytes + i), spaces_avx2(bytes + i + 32));
+    if (_mm256_testz_si256(spaces, spaces) == 0) break;
+  }
   return i + find_space_portable(bytes + i, n - i);
 }
 
