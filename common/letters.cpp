@@ -215,8 +215,9 @@ std::uint8_t filler_byte(std::span<const std::uint64_t> filler, std::size_t g) {
   return g / 8 < filler.size() ? static_cast<std::uint8_t>(filler[g / 8] >> (8 * (g % 8))) : 0;
 }
 
-// Pairs p down to `from` moved up one at a time, `before` being the number
-// of fillers before pair p + 1; returns the number before pair `from`.
+// The pairs below p, down to `from`, moved up one at a time, the fillers
+// written as they go; `before` is the number of fillers before pair p, and
+// the number before pair `from` is returned.
 std::size_t make_room_pairs(char *bytes, std::span<const std::uint64_t> filler, const FillerTable &after,
                             std::size_t from, std::size_t p, std::size_t before) {
   for (; p-- > from;) {
