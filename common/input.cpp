@@ -107,7 +107,7 @@ bool Input::read_more(Text &into) {
   if (ended_) return false;
   if (into.size() == into.capacity()) {
     const auto rest = platform::remaining_size(fd_);
-    if (rest && files_ == Files::map && into.empty() && into.map(fd_, *rest)) return true;
+    if (rest && files_ == Files::map && into.map(fd_, *rest)) return true;
     into.reserve(rest ? into.size() + *rest + 1 : std::max(first_read, 4 * into.capacity()));
   }
   const std::size_t got = platform::read(fd_, into.end(), into.capacity() - into.size(), error_);

@@ -82,11 +82,17 @@ std::uint64_t same_as_next_portable(const char *letters, std::size_t count) {
   return same;
 }
 
+// How many fillers the mask marks.
+std::size_t filler_count(std::span<const std::uint64_t> filler) {
+  std::size_t count = 0;
+  for (const std::uint64_t word : filler) count += static_cast<std::size_t>(std::popcount(word));
+  return count;
+}
+
 // From the last filler to the first, the run of letters above it moves up by
 // the number of fillers still below it; then the fillers are written.
 void make_room_portable(std::span<char> text, std::span<const std::uint64_t> filler, const FillerTable &after) {
-  std::size_t below = 0;  // fillers in the text
-  for (const std::uint64_t word : filler) below += static_cast<std::size_t>(std::popcount(word));
+  std::size_t below = filler_count(filler);  // fillers in the text
   char *const bytes = text.data();
   std::size_t end = text.size();  // the bytes from here on are in place
   for (std::size_t w = filler.size(); w-- > 0;) {
@@ -229,6 +235,34 @@ std::size_t make_room_pairs(char *bytes, std::span<const std::uint64_t> filler, 
     bytes[2 * p + 1] = second;
   }
   return before;
+}
+
+// The bytes from place `at` on, up to `size`, but the fillers', closed up
+// one at a time from place `kept` on; returns where they end.
+std::size_t close_pairs(char *bytes, std::span<const std::uint64_t> filler, std::size_t at, std::size_t size,
+                        std::size_t kept) {
+  for (; at < size; ++at)
+    if (at % 2 == 0 || (filler[at / 128] >> (at / 2 % 64) & 1) == 0) bytes[kept++] = bytes[at];
+  return kept;
+}
+
+// What the rules on vectors look up: each letter's row and column, and, for
+// a row or column k, the one `step` places on and 5k.
+struct RuleTables {
+  std::array<std::uint8_t, 26> row{}, column{};
+  std::array<std::uint8_t, 16> moved{}, five_times{};
+};
+RuleTables rule_tables(const SquareCells &square, int step) {
+  RuleTables t;
+  for (std::size_t letter = 0; letter < 26; ++letter) {
+    t.row[letter] = static_cast<std::uint8_t>(square.cell_of[letter] / 5);
+    t.column[letter] = static_cast<std::uint8_t>(square.cell_of[letter] % 5);
+  }
+  for (std::size_t k = 0; k < 5; ++k) {
+    t.moved[k] = static_cast<std::uint8_t>((k + static_cast<std::size_t>(step)) % 5);
+    t.five_times[k] = static_cast<std::uint8_t>(5 * k);
+  }
+  return t;
 }
 
 #endif
@@ -410,8 +444,7 @@ struct FillerMarks {
   std::copy(after.begin(), after.end(), table.begin());
   const __m512i after_t = _mm512_load_si512(table.data());
   const __m512i a = _mm512_set1_epi8('a');
-  std::size_t below = 0;
-  for (const std::uint64_t word : filler) below += static_cast<std::size_t>(std::popcount(word));
+  std::size_t below = filler_count(filler);
   char *const bytes = text.data();
   const char *const end = bytes + text.size();
   for (std::size_t c = (text.size() + 63) / 64; c-- > 0;) {
@@ -553,11 +586,9 @@ template <class Bytes>
 // left below, the rest is in place.
 [[gnu::target("avx2,popcnt")]] void make_room_avx2(std::span<char> text, std::span<const std::uint64_t> filler,
                                                    const FillerTable &after) {
-  std::size_t before = 0;
-  for (const std::uint64_t word : filler) before += static_cast<std::size_t>(std::popcount(word));
   char *const bytes = text.data();
   const std::size_t pairs = text.size() / 2;
-  before = make_room_pairs(bytes, filler, after, pairs / 8 * 8, pairs, before);
+  std::size_t before = make_room_pairs(bytes, filler, after, pairs / 8 * 8, pairs, filler_count(filler));
   const auto [low, high] = table_halves(after);
   const __m128i filler_low = _mm256_castsi256_si128(low), filler_high = _mm256_castsi256_si128(high);
   const __m128i a = _mm_set1_epi8('a');
@@ -588,29 +619,19 @@ template <class Bytes>
     _mm_storeu_si128(reinterpret_cast<__m128i *>(bytes + kept), _mm_shuffle_epi8(sixteen, order));
     kept += 16 - static_cast<std::size_t>(std::popcount(mask));
   }
-  for (std::size_t i = pairs / 8 * 16; i < text.size(); ++i)
-    if (i % 2 == 0 || (filler[i / 128] >> (i / 2 % 64) & 1) == 0) bytes[kept++] = bytes[i];
-  return kept;
+  return close_pairs(bytes, filler, pairs / 8 * 16, text.size(), kept);
 }
 
 // The rules as square_rules_avx512 works them out, 16 pairs at a time, each
 // table of 26 or 25 looked up in two halves.
 [[gnu::target("avx2")]] std::size_t square_rules_avx2(std::span<char> pairs, const SquareCells &square, int step) {
-  std::array<std::uint8_t, 26> row{}, column{};
-  for (std::size_t letter = 0; letter < 26; ++letter) {
-    row[letter] = static_cast<std::uint8_t>(square.cell_of[letter] / 5);
-    column[letter] = static_cast<std::uint8_t>(square.cell_of[letter] % 5);
-  }
-  std::array<std::uint8_t, 16> moved{}, five_times{}, partner{};
-  for (std::size_t k = 0; k < 5; ++k) {
-    moved[k] = static_cast<std::uint8_t>((k + static_cast<std::size_t>(step)) % 5);
-    five_times[k] = static_cast<std::uint8_t>(5 * k);
-  }
+  const RuleTables t = rule_tables(square, step);
+  std::array<std::uint8_t, 16> partner{};
   for (std::size_t k = 0; k < 16; ++k) partner[k] = static_cast<std::uint8_t>(k ^ 1);
-  const auto [row_low, row_high] = table_halves(row);
-  const auto [column_low, column_high] = table_halves(column);
+  const auto [row_low, row_high] = table_halves(t.row);
+  const auto [column_low, column_high] = table_halves(t.column);
   const auto [letter_low, letter_high] = table_halves(square.cells);
-  const __m256i moved_t = table_halves(moved).low, five_t = table_halves(five_times).low;
+  const __m256i moved_t = table_halves(t.moved).low, five_t = table_halves(t.five_times).low;
   const __m256i swap = table_halves(partner).low;
   const __m256i a = _mm256_set1_epi8('a');
   char *const bytes = pairs.data();
@@ -697,11 +718,9 @@ void keep_letters_simd128(Text &text, char from, char to) {
 }
 
 void make_room_simd128(std::span<char> text, std::span<const std::uint64_t> filler, const FillerTable &after) {
-  std::size_t before = 0;
-  for (const std::uint64_t word : filler) before += static_cast<std::size_t>(std::popcount(word));
   char *const bytes = text.data();
   const std::size_t pairs = text.size() / 2;
-  before = make_room_pairs(bytes, filler, after, pairs / 8 * 8, pairs, before);
+  std::size_t before = make_room_pairs(bytes, filler, after, pairs / 8 * 8, pairs, filler_count(filler));
   const auto [filler_low, filler_high] = table_halves(after);
   const v128_t a = wasm_i8x16_splat('a');
   for (std::size_t g = pairs / 8; g-- > 0 && before > 0;) {
@@ -725,26 +744,15 @@ std::size_t remove_simd128(std::span<char> text, std::span<const std::uint64_t> 
     wasm_v128_store(bytes + kept, wasm_i8x16_swizzle(wasm_v128_load(bytes + 16 * g), order));
     kept += 16 - static_cast<std::size_t>(std::popcount(mask));
   }
-  for (std::size_t i = pairs / 8 * 16; i < text.size(); ++i)
-    if (i % 2 == 0 || (filler[i / 128] >> (i / 2 % 64) & 1) == 0) bytes[kept++] = bytes[i];
-  return kept;
+  return close_pairs(bytes, filler, pairs / 8 * 16, text.size(), kept);
 }
 
 std::size_t square_rules_simd128(std::span<char> pairs, const SquareCells &square, int step) {
-  std::array<std::uint8_t, 26> row{}, column{};
-  for (std::size_t letter = 0; letter < 26; ++letter) {
-    row[letter] = static_cast<std::uint8_t>(square.cell_of[letter] / 5);
-    column[letter] = static_cast<std::uint8_t>(square.cell_of[letter] % 5);
-  }
-  std::array<std::uint8_t, 16> moved{}, five_times{};
-  for (std::size_t k = 0; k < 5; ++k) {
-    moved[k] = static_cast<std::uint8_t>((k + static_cast<std::size_t>(step)) % 5);
-    five_times[k] = static_cast<std::uint8_t>(5 * k);
-  }
-  const auto [row_low, row_high] = table_halves(row);
-  const auto [column_low, column_high] = table_halves(column);
+  const RuleTables t = rule_tables(square, step);
+  const auto [row_low, row_high] = table_halves(t.row);
+  const auto [column_low, column_high] = table_halves(t.column);
   const auto [letter_low, letter_high] = table_halves(square.cells);
-  const v128_t moved_t = wasm_v128_load(moved.data()), five_t = wasm_v128_load(five_times.data());
+  const v128_t moved_t = wasm_v128_load(t.moved.data()), five_t = wasm_v128_load(t.five_times.data());
   const v128_t a = wasm_i8x16_splat('a');
   const auto partner = [](v128_t x) {
     return wasm_i8x16_shuffle(x, x, 1, 0, 3, 2, 5, 4, 7, 6, 9, 8, 11, 10, 13, 12, 15, 14);
