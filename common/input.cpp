@@ -16,6 +16,12 @@ namespace {
 // The first read of a pipe or a console, and the least a buffer grows by.
 constexpr std::size_t first_read = 1 << 16;
 
+// The most one read takes. A large file's line is searched for its end a
+// read at a time, and a read this size leaves its bytes in the processor's
+// cache for that search, where a search of the whole file would fetch them
+// from memory again.
+constexpr std::size_t most_read = 1 << 18;
+
 bool is_digit(int byte) { return byte >= '0' && byte <= '9'; }
 
 std::size_t find_line_feed(const char *bytes, std::size_t n) { return find_byte(bytes, n, '\n'); }
@@ -99,10 +105,10 @@ Input::Input(std::FILE *stream, Files files) : files_(files) {
   platform::widen_pipe(fd_);
 }
 
-// Reads what comes next onto the end of `into`. A regular file's rest is
-// read into room of exactly its size (and one byte more, to see the end
-// without growing); a pipe or console grows the room fourfold when it is
-// full. False, for good, once the input has ended or failed.
+// Reads what comes next onto the end of `into`, at most `most_read` bytes.
+// A regular file's rest gets room of exactly its size (and one byte more, to
+// see the end without growing); a pipe or console grows the room fourfold
+// when it is full. False, for good, once the input has ended or failed.
 bool Input::read_more(Text &into) {
   if (ended_) return false;
   if (into.size() == into.capacity()) {
@@ -110,7 +116,8 @@ bool Input::read_more(Text &into) {
     if (rest && files_ == Files::map && into.map(fd_, *rest)) return true;
     into.reserve(rest ? into.size() + *rest + 1 : std::max(first_read, 4 * into.capacity()));
   }
-  const std::size_t got = platform::read(fd_, into.end(), into.capacity() - into.size(), error_);
+  const std::size_t room = std::min(into.capacity() - into.size(), most_read);
+  const std::size_t got = platform::read(fd_, into.end(), room, error_);
   into.resize_for_overwrite(into.size() + got);
   ended_ = got == 0;
   return !ended_;
