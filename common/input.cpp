@@ -123,6 +123,8 @@ bool Input::read_more(Text &into) {
   return !ended_;
 }
 
+bool Input::cut_short() const { return files_ == Files::map && platform::mapped_file_cut_short(); }
+
 int Input::peek() {
   if (pos_ == buffer_.size()) {
     buffer_.resize_for_overwrite(0);

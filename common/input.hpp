@@ -45,6 +45,9 @@ class Input {
   [[nodiscard]] bool would_wait() const { return terminal_ && !ended_ && pos_ == buffer_.size(); }
   // The errno of a failed read (a folder read as a file, say), or 0.
   [[nodiscard]] int error() const { return error_; }
+  // Whether a mapped file was cut short by another program before all its
+  // bytes had been used: the bytes it lost read as zeros.
+  [[nodiscard]] bool cut_short() const;
 
  private:
   template <class Find>

@@ -16,6 +16,10 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <csignal>
 #endif
 
 namespace platform {
@@ -118,6 +122,8 @@ void *grow_pages(void *memory, std::size_t, std::size_t, std::size_t new_size) {
 
 void *map_file(int, std::size_t, std::size_t) { return nullptr; }
 
+bool mapped_file_cut_short() { return false; }
+
 #else
 
 constexpr std::size_t huge = std::size_t{2} << 20;
@@ -142,7 +148,73 @@ void *allocate_pages(std::size_t size) {
   return aligned;
 }
 
-void release_pages(void *memory, std::size_t size) { munmap(memory, whole_huge_pages(size)); }
+namespace {
+
+// The files mapped at the moment. A page of one that lies past the file's
+// end, because another program has cut the file short, raises SIGBUS when
+// touched; the handler puts zero pages over the rest of that mapping, so
+// that the program runs on and can say what happened.
+struct Mapping {
+  std::atomic<char *> start{nullptr};
+  std::atomic<std::size_t> size{0};
+};
+std::array<Mapping, 4> mappings;
+volatile std::sig_atomic_t cut_short = 0;
+struct sigaction before_ours {};
+std::size_t page_size = 4096;  // learnt before the handler is set, as it may not ask
+
+void on_bus_error(int /*signal*/, siginfo_t *info, void * /*context*/) {
+  const auto at = reinterpret_cast<std::uintptr_t>(info->si_addr);
+  for (const Mapping &mapping : mappings) {
+    char *const start = mapping.start.load();
+    const std::size_t size = mapping.size.load();
+    const std::size_t into = at - reinterpret_cast<std::uintptr_t>(start);  // wraps round when at is before it
+    if (start == nullptr || into >= size) continue;
+    const std::size_t from = into / page_size * page_size;
+    if (mmap(start + from, size - from, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) !=
+        MAP_FAILED) {
+      cut_short = 1;
+      return;  // the touch is made again, and finds zeros
+    }
+  }
+  // Not one of ours: the handler before this one takes it, as the touch is
+  // made again.
+  sigaction(SIGBUS, &before_ours, nullptr);
+}
+
+// Keeps the place of a new mapping; false when all places are taken, and
+// the file is then read instead.
+bool remember_mapping(void *memory, std::size_t size) {
+  static const bool handled = [] {
+    page_size = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    struct sigaction ours {};
+    ours.sa_sigaction = on_bus_error;
+    ours.sa_flags = SA_SIGINFO;
+    sigemptyset(&ours.sa_mask);
+    return sigaction(SIGBUS, &ours, &before_ours) == 0;
+  }();
+  if (!handled) return false;
+  for (Mapping &mapping : mappings) {
+    if (mapping.start.load() != nullptr) continue;
+    mapping.size.store(size);
+    mapping.start.store(static_cast<char *>(memory));
+    return true;
+  }
+  return false;
+}
+
+// Where a mapping has gone: moved, or nullptr when it is released.
+void move_mapping(void *memory, void *to) {
+  for (Mapping &mapping : mappings)
+    if (mapping.start.load() == memory) mapping.start.store(static_cast<char *>(to));
+}
+
+}  // namespace
+
+void release_pages(void *memory, std::size_t size) {
+  move_mapping(memory, nullptr);
+  munmap(memory, whole_huge_pages(size));
+}
 
 void *grow_pages(void *memory, std::size_t size, std::size_t used, std::size_t new_size) {
   void *const grown = allocate_pages(new_size);
@@ -151,8 +223,10 @@ void *grow_pages(void *memory, std::size_t size, std::size_t used, std::size_t n
   // The old pages are moved, not copied: their page-table entries go to the
   // start of the new mapping, huge pages whole since both lie on boundaries.
   if (mremap(memory, whole_huge_pages(size), whole_huge_pages(size), MREMAP_MAYMOVE | MREMAP_FIXED, grown) !=
-      MAP_FAILED)
+      MAP_FAILED) {
+    move_mapping(memory, grown);
     return grown;
+  }
 #endif
   std::memcpy(grown, memory, used);
   release_pages(memory, size);
@@ -167,13 +241,16 @@ void *map_file(int fd, std::size_t size, std::size_t room) {
   if (at < 0 || page <= 0 || at % page != 0 || size == 0) return nullptr;
   void *const memory = allocate_pages(room);
   if (memory == nullptr) return nullptr;
-  if (mmap(memory, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_FIXED, fd, at) == MAP_FAILED ||
+  if (!remember_mapping(memory, size) ||
+      mmap(memory, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_FIXED, fd, at) == MAP_FAILED ||
       lseek(fd, at + static_cast<off_t>(size), SEEK_SET) < 0) {
     release_pages(memory, room);
     return nullptr;
   }
   return memory;
 }
+
+bool mapped_file_cut_short() { return cut_short != 0; }
 
 #endif
 

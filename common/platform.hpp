@@ -60,5 +60,10 @@ void release_pages(void *memory, std::size_t size);
 // unchanged. The file's position moves past the bytes. nullptr, with nothing
 // read, where files are not mapped or the position is not at a page's start.
 void *map_file(int fd, std::size_t size, std::size_t room);
+// Whether a file mapped by map_file was cut short by another program while
+// its bytes were still to be read. Touching a page past its new end would
+// otherwise end the program; the bytes it lost read as zeros instead, and
+// this tells the caller that what it read is not the file.
+bool mapped_file_cut_short();
 
 }  // namespace platform

@@ -37,6 +37,10 @@ void write_and_close(int fd, std::string_view bytes, std::size_t piece) {
 
 std::FILE *reading_stream(int fd) { return _fdopen(fd, "rb"); }
 
+bool cut_file(std::FILE *stream, std::size_t size) {
+  return _chsize_s(_fileno(stream), static_cast<__int64>(size)) == 0;
+}
+
 namespace {
 
 std::wstring wide(const std::string &text) {
@@ -127,6 +131,8 @@ void write_and_close(int fd, std::string_view bytes, std::size_t piece) {
 }
 
 std::FILE *reading_stream(int fd) { return fdopen(fd, "r"); }
+
+bool cut_file(std::FILE *stream, std::size_t size) { return ftruncate(fileno(stream), static_cast<off_t>(size)) == 0; }
 
 std::vector<char *> argument_vector(std::vector<std::string> &words) {
   std::vector<char *> argv;

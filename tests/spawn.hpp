@@ -36,3 +36,5 @@ std::array<int, 2> make_pipe();
 void write_and_close(int fd, std::string_view bytes, std::size_t piece);
 // A stream that reads the descriptor.
 std::FILE *reading_stream(int fd);
+// Cuts the stream's file down to `size` bytes, as another program might.
+bool cut_file(std::FILE *stream, std::size_t size);
