@@ -7,11 +7,14 @@
 
 // What the same guesses would take where the words are stored with a hash
 // made to be slow, at this run's rate.
+// After a find they are the guesses up to the word, as the console says.
 function slowLesson(result, searched, rate) {
   const rows = [['hash', 'would take'].map((t) => element('th', { scope: 'col', text: t })),
     ...result.slow.map((h) => [h.name, duration((searched * h.blocks) / rate)])];
+  const guesses = result.word !== null ? `The ${searched.toLocaleString('en')} guesses up to the word, against` :
+    `The same ${searched.toLocaleString('en')} guesses against`;
   return [
-    scrollRegion('The slow hashes, scrolls sideways', table(rows, `The same ${searched.toLocaleString('en')} guesses against a hash made to be slow, at this run's rate (estimates)`, 'lesson')),
+    scrollRegion('The slow hashes, scrolls sideways', table(rows, `${guesses} a hash made to be slow, at this run's rate (estimates)`, 'lesson')),
     element('p', { class: 'note', text: `(${result.source.replace(/\n/g, ' ')})` }),
     element('p', { text: 'A salt, random bytes stored beside each digest and hashed with the word, makes each digest a search of its own: one search then serves one digest, not every digest of a leaked list at once, and no table worked out beforehand serves at all.' }),
   ];

@@ -1368,7 +1368,10 @@ async function guessTheWord(page, you) {
   const partsOf = (text) => (text.match(/[0-9,]+ words of [^:]*: (not there|found at [0-9,]+)/g) || []).join(' | ');
   check('sha512: Break it finds the word behind the digest, where codebreaker sha512 finds it on the same list',
     /verdict: found/.test(seen) && /word: Monkey12/.test(seen) && partsOf(seen) === partsOf(native) && partsOf(seen).length > 0, `${partsOf(seen)} vs ${partsOf(native)}`);
-  check('sha512: Break it gives the lesson of the slow hashes and the salt', /bcrypt, cost 12/.test(seen) && /A salt/.test(seen), seen.slice(0, 300));
+  const priced = (text) => (text.match(/the ([0-9,]+) guesses up to the word, against/i) || [])[1];
+  check('sha512: Break it gives the lesson of the slow hashes and the salt, priced as codebreaker prices it',
+    /bcrypt, cost 12/.test(seen) && /A salt/.test(seen) && priced(seen) !== undefined && priced(seen) === priced(native),
+    `${priced(seen)} vs ${priced(native)}: ${seen.slice(0, 300)}`);
 
   await you.type('sha512-break-digest', 'abc');
   await page.click('#sha512-break-start');
