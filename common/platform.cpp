@@ -161,7 +161,7 @@ struct Mapping {
 std::array<Mapping, 4> mappings;
 volatile std::sig_atomic_t cut_short = 0;
 struct sigaction before_ours {};
-std::size_t page_size = 4096;  // learnt before the handler is set, as it may not ask
+const long page_size = sysconf(_SC_PAGESIZE);  // known before any handler runs, which may not ask
 
 void on_bus_error(int /*signal*/, siginfo_t *info, void * /*context*/) {
   const auto at = reinterpret_cast<std::uintptr_t>(info->si_addr);
@@ -170,7 +170,8 @@ void on_bus_error(int /*signal*/, siginfo_t *info, void * /*context*/) {
     const std::size_t size = mapping.size.load();
     const std::size_t into = at - reinterpret_cast<std::uintptr_t>(start);  // wraps round when at is before it
     if (start == nullptr || into >= size) continue;
-    const std::size_t from = into / page_size * page_size;
+    const auto page = static_cast<std::size_t>(page_size);
+    const std::size_t from = into / page * page;
     if (mmap(start + from, size - from, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) !=
         MAP_FAILED) {
       cut_short = 1;
@@ -186,7 +187,6 @@ void on_bus_error(int /*signal*/, siginfo_t *info, void * /*context*/) {
 // the file is then read instead.
 bool remember_mapping(void *memory, std::size_t size) {
   static const bool handled = [] {
-    page_size = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
     struct sigaction ours {};
     ours.sa_sigaction = on_bus_error;
     ours.sa_flags = SA_SIGINFO;
@@ -237,8 +237,7 @@ void *grow_pages(void *memory, std::size_t size, std::size_t used, std::size_t n
 // and the release, are those of any other buffer.
 void *map_file(int fd, std::size_t size, std::size_t room) {
   const off_t at = lseek(fd, 0, SEEK_CUR);
-  const long page = sysconf(_SC_PAGESIZE);
-  if (at < 0 || page <= 0 || at % page != 0 || size == 0) return nullptr;
+  if (at < 0 || page_size <= 0 || at % page_size != 0 || size == 0) return nullptr;
   void *const memory = allocate_pages(room);
   if (memory == nullptr) return nullptr;
   if (!remember_mapping(memory, size) ||
