@@ -47,7 +47,7 @@ help:
 	@echo 'make bench            speed and memory against cat, sha512sum and openssl'
 	@echo 'make bench-web        the page against the native programs, in headless chromium'
 	@echo 'make install          install as cmake --install does (PREFIX=..., DESTDIR=...)'
-	@echo 'make package          a .deb and a .tar.gz in $(BUILD)/'
+	@echo 'make package          a .deb and a .tar.gz in $(BUILD)/, the page alone in build-web/'
 	@echo 'make package-windows  a .zip of the Windows programs in build-windows/'
 	@echo 'make clean            remove every build folder (and the Wine prefix)'
 
@@ -123,12 +123,15 @@ web:
 	  $(WEB_ENV) emcmake cmake -S . -B build-web $(GENERATOR) -DBUILD_TESTING=OFF
 	$(WEB_ENV) cmake --build build-web --parallel
 
-# The page in Debian's chromium and firefox-esr, headless, driven by
-# puppeteer-core with axe-core (pinned in tests/web/package-lock.json; it
-# downloads no browser).
+# The page as it ships, unpacked from its archive, in Debian's chromium and
+# firefox-esr, headless, driven by puppeteer-core with axe-core (pinned in
+# tests/web/package-lock.json; it downloads no browser). Screenshots and
+# printed handouts land in build-web/.
 test-web: web programs
 	@test -d tests/web/node_modules || (cd tests/web && npm ci --no-audit --no-fund)
-	node tests/web/run.mjs build-web $(BUILD)/bin
+	rm -rf build-web/unpacked && mkdir build-web/unpacked
+	cd build-web/unpacked && cmake -E tar xf ../$$(cd .. && ls -t classic-crypto-page-*.zip | head -n 1)
+	SHOTS=build-web node tests/web/run.mjs build-web/unpacked/classic-crypto-page-* $(BUILD)/bin
 
 # The README's picture of the page, made again from the page as built.
 screenshot: web
@@ -169,13 +172,15 @@ bench-web: web programs
 install: build
 	cmake --install $(BUILD) $(if $(PREFIX),--prefix $(PREFIX))
 
-# A .deb and a .tar.gz; both carry the manual pages, which help2man makes.
-package: build
+# A .deb and a .tar.gz; both carry the manual pages, which help2man makes,
+# and the page, which `make web` makes; the page's own archive is
+# build-web/classic-crypto-page-<version>.zip.
+package: build web
 	@test -d $(BUILD)/man || { echo 'make package: the manual pages need help2man' \
 	  '(Debian: sudo apt-get install help2man, then make clean package)' >&2; exit 1; }
 	cd $(BUILD) && cpack
 
-package-windows: windows
+package-windows: windows web
 	cd build-windows && cpack
 
 clean:

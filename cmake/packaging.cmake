@@ -1,12 +1,22 @@
 # What `make install` and `make package` put where: the eight programs, a
-# manual page each (made from the program's own --help by help2man), and
-# the README for people who hold a package, with the examples. The .deb and
+# manual page each (made from the program's own --help by help2man), the
+# page, and the README for people who hold a package, with the examples. The .deb and
 # the .tar.gz are made from the same install; what differs between them is
 # in cpack-generators.cmake.in. On Windows a .zip holds the programs with
 # the README, the licence and the examples beside them, with CRLF line ends.
 include(GNUInstallDirs)
 list(TRANSFORM PROGRAMS REPLACE "(.+)" "examples/\\1.txt" OUTPUT_VARIABLE EXAMPLES)
 configure_file(cmake/package-readme.md ${CMAKE_BINARY_DIR}/package/README.md @ONLY)
+
+# The page, as the WebAssembly build makes it (make web, in build-web):
+# `make package` builds it first. A build without it installs the programs
+# alone.
+set(WEB_PAGE ${PROJECT_SOURCE_DIR}/build-web/page CACHE PATH "the built page that the packages hold")
+if(WIN32)
+  install(DIRECTORY ${WEB_PAGE}/ DESTINATION page OPTIONAL)
+else()
+  install(DIRECTORY ${WEB_PAGE}/ DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/classic-crypto/page OPTIONAL)
+endif()
 
 if(WIN32)
   # As README.txt and LICENSE.txt with CRLF line ends, which Notepad and

@@ -17,6 +17,9 @@ import { BROWSERS, launchBrowser } from './browser.mjs';
 import { plainCommonWords } from './words.mjs';
 
 const [webDir, binDir] = process.argv.slice(2, 4).map((p) => path.resolve(p));
+// Screenshots and the printed handouts go where SHOTS says (the page's
+// build folder, when the page tested is one unpacked from its archive).
+const shotDir = path.resolve(process.env.SHOTS || webDir);
 // WEB_TESTS=name,name runs only those groups of checks, while working on them.
 const only = process.env.WEB_TESTS ? process.env.WEB_TESTS.split(',') : null;
 const chosen = process.argv.slice(4);
@@ -395,7 +398,7 @@ async function everyScreen(page, you, browserName) {
       await you.tab(name);
       const sizes = await page.evaluate(() => [document.documentElement.scrollWidth, document.documentElement.clientWidth]);
       check(`${name} at ${width} px: no sideways scroll`, sizes[0] <= sizes[1], `${sizes[0]} px wide in ${sizes[1]}`);
-      if (width !== 640) await page.screenshot({ path: path.join(webDir, `screenshot-${browserName}-${width}-${name}.png`), fullPage: true });
+      if (width !== 640) await page.screenshot({ path: path.join(shotDir, `screenshot-${browserName}-${width}-${name}.png`), fullPage: true });
     }
   }
   await page.setViewport({ width: 1280, height: 900 });
@@ -596,7 +599,7 @@ async function breakPanels(page, you, browserName) {
       check('break playfair: the best score over time is drawn from scores only', scores.every((s) => s < 0), scores.join(', '));
     }
     console.log(`${browserName}: break ${name} in ${seconds.toFixed(1)} s`);
-    await page.screenshot({ path: path.join(webDir, `screenshot-${browserName}-break-${name}.png`), fullPage: true });
+    await page.screenshot({ path: path.join(shotDir, `screenshot-${browserName}-break-${name}.png`), fullPage: true });
     await noSidewaysScroll(page, you, 'with a long text broken', [name]);
     // At a phone's width every chart label is at least 11 px and apart from
     // its neighbours.
@@ -632,7 +635,7 @@ async function breakPanels(page, you, browserName) {
   const nativeShort = nativeBreak(['vigenere'], Buffer.from(await page.evaluate(() => [...window.sections.vigenere.lastOutput])));
   check('break: a short text is called unsure, with the reason', unsure.unsure && unsure.text.startsWith('Unsure') &&
     unsure.text.endsWith(nativeShort.verdict.replace(/^verdict: unsure \((.*)\)$/, '$1')), `${unsure.text} vs ${nativeShort.verdict}`);
-  await page.screenshot({ path: path.join(webDir, `screenshot-${browserName}-break-unsure.png`), fullPage: true });
+  await page.screenshot({ path: path.join(shotDir, `screenshot-${browserName}-break-unsure.png`), fullPage: true });
   await you.type('vigenere-key', 'harbour');
   await you.run('vigenere');
   const afterNewRun = await page.$$eval('#panel-vigenere .break .final, #panel-vigenere .break .verdict, #panel-vigenere .break .chart', (es) => es.length);
@@ -736,7 +739,7 @@ async function breakPanels(page, you, browserName) {
   const nativeBig = nativeBreak(['dh', ...big], '');
   check('break dh: a 100-bit safe prime, by the index calculus, gives what codebreaker gives', bigAnswer[0] === nativeBig.final &&
     bigAnswer[0].startsWith('key: 326799513600437798963304130563\n') && /index calculus/.test(bigAnswer[1]), `${bigAnswer.join(' / ')} vs ${nativeBig.final}`);
-  await page.screenshot({ path: path.join(webDir, `screenshot-${browserName}-break-dh_exchange.png`), fullPage: true });
+  await page.screenshot({ path: path.join(shotDir, `screenshot-${browserName}-break-dh_exchange.png`), fullPage: true });
   await noSidewaysScroll(page, you, 'with the Break it panels drawn');
 }
 
@@ -982,9 +985,9 @@ async function decryptWithAKey(page, you, browserName) {
     await page.setViewport({ width, height: 900 });
     for (const name of PROGRAMS) {
       await you.tab(name);
-      await page.screenshot({ path: path.join(webDir, `screenshot-${browserName}-${width}-${name}-open.png`), fullPage: true });
+      await page.screenshot({ path: path.join(shotDir, `screenshot-${browserName}-${width}-${name}-open.png`), fullPage: true });
       const panel = await page.$(`#panel-${name} .backwards`);
-      if (panel) await panel.screenshot({ path: path.join(webDir, `screenshot-${browserName}-${width}-${name}-decrypted.png`) });
+      if (panel) await panel.screenshot({ path: path.join(shotDir, `screenshot-${browserName}-${width}-${name}-decrypted.png`) });
     }
   }
   await page.setViewport({ width: 1280, height: 900 });
@@ -1370,7 +1373,7 @@ async function teachersViews(page, you, browserName) {
     await page.evaluate(() => window.firstResults);
     const shoot = async (selector, what) => {
       const part = await page.$(selector);
-      if (part) await part.screenshot({ path: path.join(webDir, `screenshot-${browserName}-${width}-${what}.png`) });
+      if (part) await part.screenshot({ path: path.join(shotDir, `screenshot-${browserName}-${width}-${what}.png`) });
       else check(`screenshot of ${what}: ${selector} is on the page`, false);
     };
     await shoot('#panel-caesar .steps', 'caesar-steps');
@@ -1393,15 +1396,15 @@ async function teachersViews(page, you, browserName) {
     await shoot('#panel-sha512 .break', 'sha512-guess');
     await page.click('#exercise');
     await you.tab('caesar');
-    await page.screenshot({ path: path.join(webDir, `screenshot-${browserName}-${width}-exercise.png`) });
+    await page.screenshot({ path: path.join(shotDir, `screenshot-${browserName}-${width}-exercise.png`) });
     await page.click('#exercise');
   }
   await page.setViewport({ width: 1280, height: 900 });
   if (browserName === 'chromium' && !spawnSync('pdftoppm', ['-v']).error) {
-    const pdf = path.join(webDir, 'handout-vigenere.pdf');
+    const pdf = path.join(shotDir, 'handout-vigenere.pdf');
     await you.tab('vigenere');
     await page.pdf({ path: pdf, format: 'A4' });
-    spawnSync('pdftoppm', ['-png', '-r', '60', pdf, path.join(webDir, 'screenshot-chromium-print-vigenere')]);
+    spawnSync('pdftoppm', ['-png', '-r', '60', pdf, path.join(shotDir, 'screenshot-chromium-print-vigenere')]);
   }
 }
 
