@@ -25,6 +25,9 @@ FileStatus file();
 // Returns the text without its spaces (byte 0x20); every other byte stays.
 Text strip(Text text);
 
+// a to z as A to Z, as write_upper prints them; every other byte stays.
+constexpr char upper_case(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
 // One run of a cipher program. It owns the bound streams and remembers the
 // first problem met, which finish() reports as the program's one error line.
 class Dialogue {

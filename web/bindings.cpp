@@ -30,11 +30,17 @@ using emscripten::val;
 
 namespace {
 
-constexpr std::size_t shown = 300;  // bytes of a text that a picture covers
+constexpr std::size_t shown = 300;        // bytes of a text that a picture covers
+constexpr std::size_t stepped = 100'000;  // bytes that a step-by-step view walks through
 
 val to_js(std::string_view bytes) {
   const val view(emscripten::typed_memory_view(bytes.size(), reinterpret_cast<const unsigned char *>(bytes.data())));
   return val::global("Uint8Array").new_(view);  // a copy, which outlives the bytes
+}
+
+val to_js(const std::vector<std::uint32_t> &numbers) {
+  const val view(emscripten::typed_memory_view(numbers.size(), numbers.data()));
+  return val::global("Uint32Array").new_(view);
 }
 
 // The bytes as a file that the reader reads, as the programs read theirs.
@@ -56,16 +62,18 @@ class Bytes {
 };
 
 // The text line of input.txt as the file-driven programs take it, cut to
-// what a picture shows.
-Text text_line(Input &in) {
+// `most` bytes.
+Text text_line(Input &in, std::size_t most = shown) {
   Text text = strip(in.line());
-  if (text.size() > shown) text.resize_for_overwrite(shown);
+  if (text.size() > most) text.resize_for_overwrite(most);
   return text;
 }
 
 val caesar_picture(const val &input_txt) {
   Bytes file(input_txt);
-  const Text text = text_line(file.in());
+  Text text = strip(file.in().line());
+  const std::size_t length = text.size();
+  text.resize_for_overwrite(std::min(length, stepped));
   const std::int32_t key = read_number(file.in()).value;
   // The text, and what the program makes of it, for the steps one letter
   // at a time.
@@ -79,6 +87,7 @@ val caesar_picture(const val &input_txt) {
   picture.set("shift", (shifted[0] - 'a' + 26) % 26);  // the key as the cipher applies it
   picture.set("plain", to_js(plain));
   picture.set("shifted", to_js(shifted));
+  picture.set("length", static_cast<double>(length));  // the whole text's; `text` is its first bytes
   picture.set("text", to_js(text));
   picture.set("cipher", to_js(cipher));
   return picture;
@@ -118,26 +127,33 @@ val vigenere_picture(const val &input_txt) {
   return picture;
 }
 
+// The rail fence's walk over the whole text, as the program walks it, for
+// its first bytes: the rail of each and its place in the whole cipher text,
+// which the program prints in upper case.
 val railfence_picture(const val &input_txt) {
   Bytes file(input_txt);
-  const Text text = text_line(file.in());
+  const Text text = strip(file.in().line());
   const std::int32_t rails = read_number(file.in()).value;
-  val picture = val::object();
-  picture.set("rails", rails);
-  picture.set("text", to_js(text));
-  val rail = val::array();
-  val order = val::array();
+  const std::size_t drawn = std::min(text.size(), stepped);
+  std::vector<std::uint32_t> rail(drawn), order(drawn);
+  Text cipher;
   if (rails >= 1) {
     railfence::walk_rails(text.size(), rails, [&](std::size_t p, std::size_t i, std::size_t r) {
-      rail.set(p, r);
-      order.set(p, i);
+      if (p >= drawn) return;
+      rail[p] = static_cast<std::uint32_t>(r);
+      order[p] = static_cast<std::uint32_t>(i);
     });
+    cipher = railfence::encrypt(text, rails);
+    cipher.resize_for_overwrite(drawn);
+    std::transform(cipher.begin(), cipher.end(), cipher.begin(), upper_case);
   }
-  picture.set("rail", rail);    // the rail of each position
-  picture.set("order", order);  // its place in the cipher text
-  // The cipher text as the program's function gives it, before the program
-  // prints it in upper case.
-  picture.set("cipher", to_js(rails >= 1 ? railfence::encrypt(text, rails) : Text()));
+  val picture = val::object();
+  picture.set("rails", rails);
+  picture.set("length", static_cast<double>(text.size()));
+  picture.set("text", to_js(text.view().substr(0, drawn)));
+  picture.set("rail", to_js(rail));    // the rail of each position
+  picture.set("order", to_js(order));  // its place in the cipher text
+  picture.set("cipher", to_js(cipher));
   return picture;
 }
 

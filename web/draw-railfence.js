@@ -6,8 +6,10 @@ window.DRAW = window.DRAW || {};
 
 // The zig-zag of the text over the rails, each byte marked with its place
 // in the cipher text: read off (encrypting) or written in (decrypting).
+const ZIGZAG_DRAWN = 300;  // bytes the zig-zag draws whole
+
 function zigzag(p, numbered) {
-  const labels = byteLabels(p.text);
+  const labels = byteLabels(p.text.subarray(0, ZIGZAG_DRAWN));
   const rails = Math.min(p.rails, labels.length || 1);
   const rows = [];
   for (let r = 0; r < rails; r++) {
@@ -30,7 +32,10 @@ DRAW.railfence = (p, into, state) => {
     return;
   }
   into.append(element('p', { text: `The text zig-zags over ${p.rails} rails, one byte to a place; the rails are read off from the top.` }));
-  const several = severalBytes(p.text);
+  if (p.length > ZIGZAG_DRAWN) {
+    into.append(element('p', { class: 'note', text: `The zig-zag below draws the first ${ZIGZAG_DRAWN} of the text's ${grouped(p.length)} bytes; each number is that byte's place in the whole cipher text, as the program read it off.` }));
+  }
+  const several = severalBytes(p.text.subarray(0, ZIGZAG_DRAWN));
   if (several) {
     into.append(element('p', { class: 'note', text: `${several.piece} is ${several.length} bytes (${several.codes}), each with a place of its own, so its bytes may land on different rails (marked ·).` }));
   }

@@ -13,48 +13,59 @@ function countedAlong(from, shift) {
 
 function caesarSteps(p, state) {
   const labels = byteLabels(p.text), cipher = byteLabels(p.cipher);
+  const n = labels.length;
   const view = element('section', { class: 'steps', 'aria-label': 'The shift, one byte at a time' },
     element('h4', { text: 'One byte at a time' }));
-  if (!labels.length) {
+  if (!n) {
     view.append(element('p', { class: 'note', text: 'The text has no bytes to step through.' }));
     return view;
   }
+  // A longer text is stepped through its first bytes: each byte's shift is
+  // its own, so those steps are the program's.
+  if (p.length > n) {
+    view.append(element('p', { class: 'note', text: `The steps walk the first ${grouped(n)} of the text's ${grouped(p.length)} bytes; the program's output has them all.` }));
+  }
   const strip = element('ol', { class: 'strip', 'aria-hidden': 'true' }, ...[...STEP_ALPHABET].map((l) => element('li', { text: l })));
   const said = element('p', { 'aria-live': 'polite' });
-  const rows = [[th('text'), ...labels.map(byteCell)], [th('cipher'), ...labels.map(() => element('td'))]];
-  const grid = table(rows, 'The text and the cipher text so far', 'steps');
-  const box = scrollRegion('The text and the cipher text so far, scrolls sideways', grid);
+  const box = scrollRegion('The text and the cipher text so far, scrolls sideways');
   box.setAttribute('aria-live', 'off');  // the sentence above says what changed
-  const [textCells, cipherCells] = [...grid.querySelectorAll('tr')].map((tr) => [...tr.querySelectorAll('td')]);
+  const windowOf = stepWindow();
 
-  const show = (step) => {
-    const byte = p.text[step];
-    const lower = byte | 0x20, letter = lower >= 97 && lower <= 122;
-    const from = lower - 97;
-    const passed = letter ? countedAlong(from, p.shift) : [];
+  const drawStrip = (byte, letter, from, passed) => {
     [...strip.children].forEach((cell, k) => {
       cell.textContent = byte < 97 && letter ? STEP_ALPHABET[k].toUpperCase() : STEP_ALPHABET[k];
       cell.className = !letter ? '' : k === from && p.shift === 0 ? 'from to' : k === from ? 'from' :
         k === passed[passed.length - 1] ? 'to' : passed.includes(k) ? 'passed' : '';
     });
-    textCells.forEach((cell, k) => cell.classList.toggle('now', k === step));
-    cipherCells.forEach((cell, k) => {
-      const shown = k <= step ? cipher[k] : { text: '' };
-      cell.textContent = shown.text;
-      cell.title = shown.title || '';
-      cell.classList.toggle('now', k === step);
-    });
-    const at = `Byte ${step + 1} of ${labels.length}: ${labels[step].text}`;
+  };
+  // The bytes about this one, and the cipher text up to it.
+  const drawWindow = (step, again = true) => {
+    const [from, to] = windowOf.around(step, n);
+    const places = placesFrom(from, to);
+    const text = places.map((k) => byteCell(labels[k])), made = places.map((k) => byteCell(k <= step ? cipher[k] : { text: '' }));
+    text[step - from].classList.add('now');
+    made[step - from].classList.add('now');
+    const grid = table([numberRow('byte', places), [th('text'), ...text], [th('cipher'), ...made]],
+      `The text and the cipher text so far: bytes ${grouped(from + 1)} to ${grouped(to)} of ${grouped(n)}`, 'steps');
+    box.replaceChildren(grid);
+    if (again && windowOf.fit(box, grid, places.length)) drawWindow(step, false);
+  };
+  const show = (step) => {
+    const byte = p.text[step];
+    const lower = byte | 0x20, letter = lower >= 97 && lower <= 122;
+    const from = lower - 97;
+    const passed = letter ? countedAlong(from, p.shift) : [];
+    drawStrip(byte, letter, from, passed);
+    drawWindow(step);
+    const at = `Byte ${grouped(step + 1)} of ${grouped(n)}: ${labels[step].text}`;
     const becomes = cipher[step].text;
     said.textContent = !letter ? `${at} is no letter A–Z or a–z: it stays as it is.` :
       p.shift === 0 ? `${at} moves 0 places: it stays ${becomes}.` :
         `${at}, letter ${from + 1} of the alphabet, moves ${p.shift} place${p.shift === 1 ? '' : 's'} (${passed.map((k) => STEP_ALPHABET[k]).join(' ')}${from + p.shift > 25 ? ', wrapping round from z to a' : ''}): it becomes ${becomes}.`;
-    keepInView(box, textCells[step], grid.querySelector('th').offsetWidth);
   };
-  const { controls, start } = stepControls({ id: 'caesar-step', label: 'Byte', steps: labels.length, state, show });
+  const { controls, start } = stepControls({ id: 'caesar-step', label: 'Byte', steps: n, state, show });
   view.append(controls, said, strip, box);
   start();
-  // Shown once the view is on the page, where the box has a width.
-  requestAnimationFrame(() => keepInView(box, textCells[state.step], grid.querySelector('th').offsetWidth));
+  windowOf.watch(box, () => drawWindow(state.step));
   return view;
 }

@@ -7,6 +7,49 @@
 'use strict';
 
 const PLAY_EVERY = { normal: 700, reduced: 1600 };  // ms a step while playing
+const STEP_WINDOW = 40;  // places a step view draws at once
+const STEPPED = 100000;  // bytes the pictures module hands a step view, at most
+
+// A step view draws a window of its text, not the whole of it: up to 40
+// places, as many as its box's width holds, so that a text of any length
+// steps as fast as a short one and nothing scrolls sideways. The windows
+// follow one another (places 1 to 40, 41 to 80 ...), so that the cells stay
+// put while the steps move through them, and what a step shows depends on
+// the step and the box's width alone. `around(at, n)` gives [from, to) for
+// place `at` of `n`; `fit(box, grid, places)`, once a window is drawn, sizes
+// the window to the box and says whether it must be drawn again; `watch`
+// draws it again when the box's width changes (a tab shown, a phone turned).
+function stepWindow() {
+  let size = STEP_WINDOW;
+  const around = (at, n) => {
+    const from = Math.max(0, Math.min(Math.floor(at / size) * size, n - size));
+    return [from, Math.min(n, from + size)];
+  };
+  const fit = (box, grid, places) => {
+    // A box not on the screen (a hidden tab) has no width: the full window.
+    const label = grid.querySelector('th').offsetWidth;
+    const fits = !box.clientWidth || !places ? STEP_WINDOW :
+      Math.max(3, Math.min(STEP_WINDOW, Math.floor((box.clientWidth - label) / ((grid.offsetWidth - label) / places))));
+    if (fits === size || (places < size && fits >= places)) return false;
+    size = fits;
+    return true;
+  };
+  const watch = (box, draw) => {
+    let width = -1;
+    const observer = new ResizeObserver(() => {
+      if (!box.isConnected) return observer.disconnect();
+      if (box.clientWidth !== width) draw();
+      width = box.clientWidth;
+    });
+    observer.observe(box);
+  };
+  return { around, fit, watch };
+}
+
+// The places from `from` up to `to`, and the row that numbers them.
+const placesFrom = (from, to) => Array.from({ length: to - from }, (_, k) => from + k);
+const numberRow = (label, places) => [th(label), ...places.map((k) => k + 1)];
+const grouped = (n) => n.toLocaleString('en');
 
 function stepControls({ id, label, steps, state, show }) {
   const last = steps - 1;

@@ -1282,10 +1282,78 @@ async function exerciseMode(page, you, browserName) {
 // The Caesar shift and the rail fence's zig-zag, one step at a time: every
 // step agrees with the program's cipher text, the keys and Play drive it,
 // reduced motion stops the sliding, and a link brings back the step.
+// A text longer than the pictures draw whole is stepped through all of it
+// (up to 100,000 bytes), every drawn number the program's: 346 bytes, where
+// the rail fence's read-off order differs from a 300-byte text's from about
+// byte 75, and 16,500.
+async function longTextsStepped(page, you) {
+  for (const length of [346, 16500]) {
+    const text = Array.from({ length }, (_, k) => 'Itwasthebestoftimes,itwastheworst;OFTIMES!'[(k * 7 + (k >> 3)) % 42]).join('');
+    for (const [name, key] of [['caesar', '3'], ['railfence', '4']]) {
+      await freshPage(page);
+      await you.tab(name);
+      await you.type(`${name}-key`, key);
+      await page.$eval(`#${name}-text`, (e, value) => { e.value = value; e.dispatchEvent(new Event('input', { bubbles: true })); }, text);
+      await you.run(name);
+      const output = Buffer.from(await page.evaluate((n) => [...window.sections[n].lastOutput], name)).toString('latin1');
+      const cipher = output.split('Cipher text is: ')[1].split('\n')[0];
+      const max = Number(await page.$eval(`#${name}-step`, (e) => e.max));
+      const wrong = [];
+      if (name === 'caesar') {
+        for (const step of [0, 75, 299, 300, length - 1]) {
+          await setSlider(page, `${name}-step`, step);
+          const seen = await stepShown(page, name);
+          if (!seen.said.startsWith(`Byte ${(step + 1).toLocaleString('en')} of ${length.toLocaleString('en')}:`) || !seen.said.endsWith(`it becomes ${cipher[step]}.`) ||
+            !cipherRowAgrees(seen, cipher, step + 1)) wrong.push(`${step}: ${seen.said} / ${seen.cells.join('')}`);
+        }
+      } else {
+        for (const read of [0, 75, 299, 300, length - 1]) {
+          await setSlider(page, `${name}-step`, length + read);
+          const seen = await stepShown(page, name);
+          if (!seen.said.includes(`byte ${(read + 1).toLocaleString('en')} of the cipher text is ${cipher[read]},`) || !cipherRowAgrees(seen, cipher, read + 1)) {
+            wrong.push(`${read}: ${seen.said} / ${seen.cells.join('')}`);
+          }
+        }
+        const note = await page.$eval(`#panel-${name} .picture`, (e) => e.textContent);
+        if (!note.includes(`draws the first 300 of the text's ${length.toLocaleString('en')} bytes`)) wrong.push(`no note of the zig-zag's 300 bytes`);
+        // The zig-zag's read-off numbers are the places in the program's own cipher text.
+        const numbers = await page.$$eval(`#panel-${name} .picture > .scroll table.rails tr:last-child td`, (tds) => tds.map((t) => Number(t.textContent)));
+        const rails = await page.$$eval(`#panel-${name} .picture > .scroll table.rails tr`, (trs) => trs.slice(0, -1).map((tr) => [...tr.querySelectorAll('td')].map((t) => t.textContent)));
+        const misplaced = numbers.findIndex((place, i) => cipher[place - 1] !== rails.map((row) => row[i]).join('').toUpperCase());
+        if (numbers.length !== 300 || misplaced >= 0) wrong.push(`zig-zag: ${numbers.length} numbers, byte ${misplaced} not at its place`);
+      }
+      check(`${name}: a ${length}-byte text is stepped through whole, each drawn byte the program's`, max === (name === 'caesar' ? length - 1 : 2 * length - 1) && wrong.length === 0,
+        `${max} steps; ${wrong.slice(0, 3).join(' | ')}`);
+    }
+  }
+}
+
+// What a step view shows: its sentence, and the cells of its cipher row
+// with the place of the first (from the window's caption).
+async function stepShown(page, name) {
+  return page.evaluate((n) => {
+    const view = document.querySelector(`#panel-${n} .steps`);
+    const tables = view.querySelectorAll('table');
+    const last = tables[tables.length - 1];
+    const caption = last ? last.caption.textContent : '';
+    const from = caption ? Number(caption.match(/(?:bytes|places) ([\d,]+) to/)[1].replace(/,/g, '')) - 1 : 0;
+    const cells = last && /cipher/.test(caption) ? [...last.querySelector('tr:last-child').querySelectorAll('td')] : [];
+    return { said: view.querySelector('p[aria-live]').textContent, from, cells: cells.map((c) => c.textContent), now: cells.findIndex((c) => c.classList.contains('now')) };
+  }, name);
+}
+
+// The cipher row as the program's cipher text has it up to place `read`.
+function cipherRowAgrees(seen, cipher, read) {
+  return seen.cells.every((text, k) => text === (seen.from + k < read ? cipher[seen.from + k] : ''));
+}
+
+async function setSlider(page, id, value) {
+  await page.$eval(`#${id}`, (e, v) => { e.value = String(v); e.dispatchEvent(new Event('input', { bubbles: true })); }, value);
+}
+
 async function stepByStep(page, you, browserName) {
   await freshPage(page);
   const said = (name) => page.$eval(`#panel-${name} .steps p[aria-live]`, (e) => e.textContent);
-  const cipherSoFar = (name) => page.$$eval(`#panel-${name} .steps tr:last-child td`, (tds) => tds.map((t) => t.textContent).join(''));
   for (const name of ['caesar', 'railfence']) {
     await you.tab(name);
     const output = Buffer.from(await page.evaluate((n) => [...window.sections[n].lastOutput], name)).toString('latin1');
@@ -1295,13 +1363,13 @@ async function stepByStep(page, you, browserName) {
     await page.focus(`#${name}-step`);
     await page.keyboard.press('Home');
     for (let step = 0; step <= last; step++) {
-      const sentence = await said(name), soFar = await cipherSoFar(name);
+      const seen = await stepShown(page, name);
       const read = name === 'caesar' ? step + 1 : step - (last + 1) / 2 + 1;
-      if (name === 'caesar' && !sentence.endsWith(`it becomes ${cipher[step]}.`)) wrong.push(`${step}: ${sentence}`);
-      if (soFar.toUpperCase() !== cipher.slice(0, Math.max(read, 0)).toUpperCase()) wrong.push(`${step}: ${soFar}`);
+      if (name === 'caesar' && !seen.said.endsWith(`it becomes ${cipher[step]}.`)) wrong.push(`${step}: ${seen.said}`);
+      if (!cipherRowAgrees(seen, cipher, Math.max(read, 0))) wrong.push(`${step}: ${seen.cells.join('')}`);
       await page.keyboard.press('ArrowRight');
     }
-    check(`${name}: each step, taken by the arrow keys, agrees with the program's cipher text`, wrong.length === 0 && last > 10, wrong.slice(0, 3).join(' | '));
+    check(`${name}: each step, taken by the arrow keys, agrees with the program's cipher text, in its case`, wrong.length === 0 && last > 10, wrong.slice(0, 3).join(' | '));
     await page.keyboard.press('Home');
     const first = await page.$eval(`#${name}-step`, (e) => e.value);
     await page.click(`#panel-${name} .steps .stepper button:nth-child(3)`);
@@ -1333,6 +1401,7 @@ async function stepByStep(page, you, browserName) {
   await page.evaluate(() => window.firstResults);
   check('railfence: a link brings back the step shown', (await said('railfence')) === before && address.includes('railfence.view.step=40'), `${before} at ${address}`);
   await noSidewaysScroll(page, you, 'stepping', ['caesar', 'railfence']);
+  await longTextsStepped(page, you);
 }
 
 // The page's terms explain themselves where each is first used on a tab:
