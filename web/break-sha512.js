@@ -100,7 +100,11 @@ function guessPanel(section) {
   const guess = async () => {
     clear();
     const mine = asked;
-    const { result, took } = await search.run('Guessing…', () => window.breakWith({ kind: 'guess', digest: digest.value.trim() }));
+    // The search says how far it has got, as the other panels tick.
+    const began = performance.now();
+    const guessing = (guesses) => `Guessing… ${guesses.toLocaleString('en')} guesses, ${((performance.now() - began) / 1000).toFixed(1)} s`;
+    const { result, took } = await search.run('Guessing…', () => window.breakWith({ kind: 'guess', digest: digest.value.trim() }, undefined,
+      ({ guesses }) => { if (mine === asked) status.textContent = guessing(guesses); }));
     if (mine !== asked) return;
     if (result.stopped) {
       status.className = 'status failed';

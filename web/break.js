@@ -24,7 +24,7 @@ function breakerMain() {
       else if (kind === 'restart') result = module.restartPlayfair(input, seed, r);
       else if (kind === 'weigh') result = module.weighPlayfair(search, r, outcome.key, outcome.score, top);
       else if (kind === 'any') result = module.breakAny(input, seed);
-      else if (kind === 'guess') result = module.guessWord(digest);
+      else if (kind === 'guess') result = module.guessWord(digest, (guesses) => self.postMessage({ id: answering, improved: { guesses } }));
       else result = module.breakCipher(name, input, top, key || '', Boolean(withKey), foundKey || '', foundTooShort || '');
       self.postMessage({ id, result });
     } catch (error) {
@@ -136,7 +136,7 @@ window.breakWith = async (request, onProgress = () => {}, onImproved = () => {})
     const searched = await searchPlayfair({ input: request.input, seed: 1, top: 0 }, onProgress, onImproved);
     return askBreaker(breaking.workers[0], { ...request, foundKey: searched.error ? '' : searched.key, foundTooShort: !searched.error && searched.tooShort ? searched.reason : '' });
   }
-  return askBreaker(breaking.workers[0], request);
+  return askBreaker(breaking.workers[0], request, onImproved);
 };
 
 // One search of a panel at a time: while it runs, its Start is disabled,

@@ -1514,7 +1514,17 @@ async function guessTheWord(page, you) {
   await you.type('sha512-break-digest', far);
   await page.click('#sha512-break-start');
   await page.waitForFunction(() => /^Guessing/.test(document.querySelector('#panel-sha512 .break .status').textContent));
-  await pause(300);
+  // It ticks as the other panels do: the guesses so far, growing.
+  const counted = async () => {
+    const said = await page.$eval('#panel-sha512 .break .status', (e) => e.textContent);
+    return { said, guesses: Number(((said.match(/([0-9,]+) guesses/) || [])[1] || '-1').replace(/,/g, '')) };
+  };
+  await pause(600);
+  const early = await counted();
+  await pause(800);
+  const later = await counted();
+  check('sha512: the guess says how far it has got while it runs, the count growing', early.guesses > 0 && later.guesses > early.guesses,
+    `${early.said} then ${later.said}`);
   await page.type('#sha512-break-digest', '0');
   await ended();
   const stopped = await page.evaluate(() => [document.querySelector('#panel-sha512 .break .status').textContent, document.querySelector('#panel-sha512 .break .answer').textContent]);
