@@ -21,11 +21,13 @@
 
   // One "Show the answer" a panel, after what the learner types; typing
   // there hides the answer again.
-  const offer = (panel, after, input, what) => {
+  // A printed worksheet sets its task in words of its own, since it has no
+  // button to show the answer.
+  const offer = (panel, after, input, what, task) => {
     const id = `${panel.id || 'any'}-answers`;
     const button = element('button', { type: 'button', class: 'secondary reveal', 'aria-expanded': 'false', text: 'Show the answer' });
     const prompt = element('p', { class: 'note exercise-prompt', text: what });
-    after.after(element('div', { class: 'exercise-only', id }, prompt, button));
+    after.after(element('div', { class: 'exercise-only', id }, prompt, element('p', { class: 'print-only exercise-task', text: task }), button));
     const reveal = (on) => {
       panel.classList.toggle('revealed', on);
       button.setAttribute('aria-expanded', String(on));
@@ -35,8 +37,14 @@
     input.addEventListener('input', () => reveal(false));
   };
   window.addEventListener('DOMContentLoaded', () => {
-    for (const panel of document.querySelectorAll('#panels > .panel')) offer(panel, panel.querySelector('form.fields'), panel.querySelector('form.fields'), 'Work it out by hand first, then show what the program gives and how it breaks.');
+    for (const panel of document.querySelectorAll('#panels > .panel')) {
+      offer(panel, panel.querySelector('form.fields'), panel.querySelector('form.fields'), 'Work it out by hand first, then show what the program gives and how it breaks.',
+        'Task: work out by hand what the program gives for the input above, then check it on the page.');
+    }
     const any = document.querySelector('.break.any');
-    if (any) offer(any, any.querySelector('.blanks-note'), any.querySelector('#any-text'), 'Name the cipher and break it by hand first, then show codebreaker\'s answer.');
+    if (any) {
+      offer(any, any.querySelector('.blanks-note'), any.querySelector('#any-text'), 'Name the cipher and break it by hand first, then show codebreaker\'s answer.',
+        'Task: name the cipher of the text above and break it by hand.');
+    }
   });
 })();

@@ -1150,6 +1150,48 @@ function colouredPixels(pdf) {
 // browser's default of no background graphics, holds its "How it works" in
 // full and none of the controls, keeps the pictures' colours, and gives the
 // address that brings the view back; the page is left as it was.
+// What the screen shows in part prints whole: the Playfair pairs as text,
+// a field's whole text (a paragraph, a digest), and a wide table in blocks
+// of columns (the rail fence's 108 read-off numbers, all of them).
+async function wholeOnPaper(page, you, folder) {
+  const printed = async (name) => {
+    const pdf = path.join(folder, `${name}-whole.pdf`);
+    await page.pdf({ path: pdf, format: 'A4' });
+    spawnSync('pdftoppm', ['-png', '-r', '60', pdf, path.join(shotDir, `screenshot-chromium-print-${name}`)]);
+    return spawnSync('pdftotext', ['-enc', 'UTF-8', pdf, '-'], { encoding: 'utf8' }).stdout.replace(/\s+/g, ' ');
+  };
+  await freshPage(page);
+  await you.tab('playfair');
+  const pairs = await page.$$eval('#panel-playfair .pairs button.pair', (bs) => bs.map((b) => b.textContent.replace(/\s+/g, ' ').trim()));
+  const playfair = await printed('playfair');
+  const lost = pairs.filter((pair) => !playfair.includes(pair));
+  check('printing: the Playfair tab prints every pair as text', pairs.length > 3 && lost.length === 0, `${lost.length} of ${pairs.length} lost: ${lost.slice(0, 3).join(' | ')}`);
+
+  await you.tab('vigenere');
+  await page.$eval('#vigenere-text', (e, value) => { e.value = value; e.dispatchEvent(new Event('input', { bubbles: true })); }, PROSE);
+  await you.run('vigenere');
+  const vigenere = await printed('vigenere');
+  check('printing: a field prints its whole text, not what its width shows', vigenere.includes(PROSE.replace(/\s+/g, ' ').trim()), vigenere.slice(0, 300));
+  const letters = await page.$$eval('#panel-vigenere .picture table', (ts) => Math.max(...ts.map((t) => t.rows[0].cells.length)));
+  check('printing: the Vigenère letter by letter table is long enough to need blocks', letters > 60, `${letters} columns`);
+
+  await you.tab('sha512');
+  const digest = await page.$eval('#sha512-break-digest', (e) => e.value);
+  const sha512 = await printed('sha512');
+  check('printing: the SHA-512 handout prints the whole digest', digest.length === 128 && sha512.replace(/ /g, '').includes(digest), digest);
+
+  await you.tab('railfence');
+  const text = Array.from({ length: 108 }, (_, k) => 'abcdefghijklmnopqrstuvwxyz'[(k * 7) % 26]).join('');
+  await page.$eval('#railfence-text', (e, value) => { e.value = value; e.dispatchEvent(new Event('input', { bubbles: true })); }, text);
+  await you.run('railfence');
+  const railfence = await printed('railfence');
+  const tokens = new Set(railfence.split(' '));
+  const missing = Array.from({ length: 108 }, (_, k) => String(k + 1)).filter((n) => !tokens.has(n));
+  check('printing: the zig-zag prints all 108 columns, in blocks', missing.length === 0, `missing: ${missing.slice(0, 10).join(' ')} (${missing.length})`);
+  const left = await page.$$eval('.print-hidden, .print-blocks, .print-value', (es) => es.length);
+  check('printing: after the print, the page is as it was', left === 0, `${left} left`);
+}
+
 async function printedHandout(page, you, browserName) {
   if (browserName !== 'chromium') return;
   if (spawnSync('pdftotext', ['-v']).error) {
@@ -1170,8 +1212,16 @@ async function printedHandout(page, you, browserName) {
     const controls = ['Download output.txt', 'Use the fields again', 'Use the last run\'s', 'Decrypt with this key', 'Random private numbers', 'Drop the blanks', 'Or an input.txt']
       .filter((t) => text.includes(t));
     check(`${name}: the printed tab has no controls`, controls.length === 0, controls.join(', '));
-    const address = flat(`This view on the page: ${await page.evaluate(() => location.href)}`);
-    check(`${name}: the printed tab gives the address of its view`, text.replace(/ /g, '').includes(address.replace(/ /g, '')), text.slice(0, 300));
+    // Not the teacher's own file:// path, which no student can open.
+    const address = flat(`This view on the page: index.html${await page.evaluate(() => location.hash)}`);
+    check(`${name}: the printed tab gives the part of the address that brings its view back`,
+      text.replace(/ /g, '').includes(address.replace(/ /g, '')) && !text.includes('file://'), text.slice(0, 300));
+    const plumbing = ['Exit status', 'Break a cipher text', ...await page.$$eval(`#panel-${name} label`, (ls) => ls.filter((l) => {
+      const field = document.getElementById(l.htmlFor);
+      // (A step view's "Byte" and "Step" are words of its sentences too.)
+      return field && field.type === 'range' && !l.closest('.stepper');
+    }).map((l) => l.textContent))].filter((t) => text.includes(t));
+    check(`${name}: the printed tab leaves out the run's plumbing, an empty "Break a cipher text" and the sliders' labels`, plumbing.length === 0, plumbing.join(', '));
     // The pictures' cells keep their colours: far more coloured pixels than
     // the same tab printed as a browser prints with colours turned down.
     if (['caesar', 'vigenere', 'playfair', 'sha512'].includes(name)) {
@@ -1185,6 +1235,7 @@ async function printedHandout(page, you, browserName) {
   }
   const open = await page.$$eval('details[open]', (ds) => ds.length);
   check('after printing, every "How it works" is as the learner left it', open === 0, `${open} open`);
+  await wholeOnPaper(page, you, folder);
   fs.rmSync(folder, { recursive: true, force: true });
 }
 
@@ -1273,8 +1324,12 @@ async function exerciseMode(page, you, browserName) {
     await you.tab('vigenere');
     const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'web-test-worksheet-'));
     await page.pdf({ path: path.join(folder, 'sheet.pdf'), format: 'A4' });
+    spawnSync('pdftoppm', ['-png', '-r', '60', path.join(folder, 'sheet.pdf'), path.join(shotDir, 'screenshot-chromium-worksheet-vigenere')]);
     const text = spawnSync('pdftotext', [path.join(folder, 'sheet.pdf'), '-'], { encoding: 'utf8' }).stdout;
     check('exercise mode: a printed tab is a worksheet, the text without its cipher', text.includes('attack at dawn') && !text.includes('Cipher text is') && !text.includes('lxfopvefrnhr'), text.slice(0, 400));
+    const flatSheet = text.replace(/\s+/g, ' ');
+    check('exercise mode: the worksheet sets its task, in words for paper', flatSheet.includes('Task: work out by hand what the program gives for the input above') && !flatSheet.includes('then show what the program gives'),
+      flatSheet.slice(0, 600));
     fs.rmSync(folder, { recursive: true, force: true });
   }
 }
