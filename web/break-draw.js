@@ -8,13 +8,13 @@ const LETTERS = 'abcdefghijklmnopqrstuvwxyz'.split('');
 // Ordinals for the captions: 1st, 2nd, 3rd, 4th …
 const ordinal = (n) => `${n}${n % 100 >= 11 && n % 100 <= 13 ? 'th' : ['th', 'st', 'nd', 'rd'][n % 10] || 'th'}`;
 
-// Where a value stands among others, in words: "the tallest", "the 3rd
-// tallest", "tied for the tallest with 2 others".
-function standing(values, at, tallest = 'tallest') {
+// Where a bar stands among others, in words: "the tallest bar", "the 3rd
+// tallest bar", "tied with 2 others for the tallest bar".
+function standing(values, at) {
   const above = values.filter((v) => v > values[at]).length;
   const tied = values.filter((v, k) => v === values[at] && k !== at).length;
-  const place = above === 0 ? `the ${tallest}` : `the ${ordinal(above + 1)} ${tallest}`;
-  return tied ? `tied for ${place} with ${tied} other${tied === 1 ? '' : 's'}` : place;
+  const place = above === 0 ? 'the tallest bar' : `the ${ordinal(above + 1)} tallest bar`;
+  return tied ? `tied with ${tied} other${tied === 1 ? '' : 's'} for ${place}` : place;
 }
 
 // The index of coincidence chart's caption: where its tallest bar stands
@@ -34,7 +34,7 @@ function columnCaption(k, letter, counts) {
   const e = (shift + 4) % 26, lands = LETTERS[e];
   const letters = counts.reduce((a, b) => a + b, 0);
   const held = counts[e] === 0 ? `none of this column's ${letters} letters is ${lands}` :
-    `${lands} is ${counts[e]} of this column's ${letters} letters, ${standing(counts, e)} bar`;
+    `${lands} is ${counts[e]} of this column's ${letters} letters, ${standing(counts, e)}`;
   return `Column ${k + 1}: key letter ${letter}, a shift of ${shift}. English's commonest letter e lands on ${lands} (marked); ${held}. ` +
     'The shift was chosen by how the whole decryption reads, not by e alone';
 }
@@ -73,8 +73,8 @@ const BREAK_DRAW = {
     const rails = r.scores.map((p) => p[0]);
     return [lineChart({ caption: `How English each number of rails reads: the ${r.scores.length} that read best, from ${Math.min(...rails)} to ${Math.max(...rails)} rails, ` +
       // Past 20,000 bytes the ranking reads the text's start, as codebreaker does.
-      `each scored on ${r.plain.length > 20000 ? 'the first 20,000 bytes of the text' : 'the whole text'}; ${r.key} rails read best, at ${best[1].toFixed(2)}`, points: r.scores, marked: best,
-      xName: 'rails', yName: 'score' })];
+      `each scored on ${r.plain.length > 20000 ? 'the first 20,000 bytes of the text' : 'the whole text'}; ${r.key} rails read best, at ${best[1].toFixed(2)}`,
+    points: [...r.scores].sort((a, b) => a[0] - b[0]), marked: best, xName: 'rails', yName: 'score', dots: true })];
   },
 };
 
@@ -87,19 +87,22 @@ function exchangeAnswer(result, bits) {
     // The rows and cells of codebreaker dh's own lesson, as it prints them.
     ...result.lesson.filter((r) => r.inLesson).map((r) => [String(r.bits), r.walkText, r.indexCalculusText, r.numberFieldSieveText || '–', r.security ? `${r.security} bits` : '–'])];
   const points = result.lesson.filter((r) => r.bits <= 128).map((r) => [r.bits, Math.min(r.walk, r.indexCalculus) * Math.log10(2)]);
-  const here = [bits, Math.log10(Math.max(result.seconds, 1e-6))];
+  // A browser's clock may count no finer than a millisecond (Firefox's
+  // does): a run below that is drawn at it and said to be under it.
+  const here = [bits, Math.log10(Math.max(result.seconds, 1e-3))];
   const estimate = estimateAt(points, bits);
   const largest = Math.max(0, ...result.factors.map((f) => BigInt(f.q.split('^')[0]).toString(2).length));
   return {
     answer: [element('pre', { class: 'final', text: `key: ${result.key}\nsecret: ${result.secret}` }),
       scrollRegion('The factors of p − 1, scrolls sideways', table(factors, 'The prime factors of p − 1, each with the method that took it', 'factors')),
-      element('p', { text: `${result.steps.toLocaleString('en')} steps of the walks${result.sieved ? `, ${result.sieved.relations.toLocaleString('en')} relations sieved among ${result.sieved.primes.toLocaleString('en')} small primes` : ''}, in ${result.seconds.toFixed(3)} s.` })],
+      element('p', { text: `${result.steps.toLocaleString('en')} steps of the walks${result.sieved ? `, ${result.sieved.relations.toLocaleString('en')} relations sieved among ${result.sieved.primes.toLocaleString('en')} small primes` : ''}, in ${briefly(result.seconds)}.` })],
     drawing: [scrollRegion('The time to break larger primes, scrolls sideways', table(lesson, 'The time to break a prime of each size whose p − 1 is twice a prime, on one core (estimates)', 'lesson')),
       element('p', { text: 'The generic walk takes about the square root of the largest factor of p − 1 in steps; the index calculus and the number field sieve grow far more slowly. What protects a 2048-bit prime is the number field sieve\'s figure, the best attack known, which NIST rates at 112 bits of security: not the generic walk\'s. The sieve\'s figures hold to two breaks: 512 bits in about 10 core-years (Logjam, 2015) and 795 bits in about 3100 (2019).' }),
       lineChart({ caption: 'The time to break against the prime\'s size, to 128 bits, by the quicker of the walk and the index calculus (log scale), for a prime whose p − 1 is twice a prime; ' +
         `circled, this run: ${bits} bits in ${briefly(result.seconds)}` + (estimate === null ? '' : `, where the line gives ${briefly(10 ** estimate)}`) +
         (largest < bits - 1 ? ` (this p − 1 splits into factors of at most ${largest} bits, each taken on its own)` : ''), points,
-        marked: here, markedName: 'this run', xName: 'bits of the prime', yName: 'seconds, as a power of 10', yFormat: (v) => `10^${v.toFixed(0)}`, wholeY: true })],
+        marked: here, markedName: 'this run', markedText: `${bits} bits, ${briefly(result.seconds)}`, xName: 'bits of the prime', yName: 'seconds, as a power of 10',
+        yFormat: (v) => `10^${Math.round(v)}`, wholeY: true })],
   };
 }
 
@@ -112,8 +115,9 @@ function estimateAt(points, at) {
   return null;
 }
 
-// A time for a sentence: short ones in milliseconds.
-const briefly = (seconds) => (seconds < 0.1 ? `${(1000 * seconds).toPrecision(2)} ms` : duration(seconds));
+// A time for a sentence: short ones in milliseconds, and below the
+// browser's millisecond as that.
+const briefly = (seconds) => (seconds < 0.001 ? 'under 1 ms' : seconds < 0.1 ? `${(1000 * seconds).toPrecision(2)} ms` : duration(seconds));
 
 function duration(seconds) {
   const year = 365.25 * 24 * 3600;

@@ -19,8 +19,10 @@ function columnChart({ caption, labels, series, marked = -1 }) {
   const grid = element('div', { class: 'columns', role: 'img' });
   grid.style.gridTemplateColumns = `repeat(${labels.length}, minmax(0, 1fr))`;
   // Labels of two characters or more, side by side in 26 narrow columns, run
-  // together on a phone: then only every fifth is written, and the answer's.
+  // together on a phone: then only every fifth is written, and the answer's,
+  // which stands alone (no fifth within two columns of it).
   const thin = labels.length > 12 && Math.max(...labels.map((l) => l.length)) > 1;
+  const written = (k) => !thin || k === marked || (k % 5 === 0 && (marked < 0 || Math.abs(k - marked) > 2));
   labels.forEach((label, k) => {
     const column = element('div', { class: k === marked ? 'column marked' : 'column' });
     const bars = element('div', { class: 'bars' });
@@ -30,7 +32,7 @@ function columnChart({ caption, labels, series, marked = -1 }) {
       bar.title = `${label}: ${s.name} ${s.format ? s.format(s.values[k]) : s.values[k]}`;
       bars.append(bar);
     }
-    column.append(bars, element('span', { class: 'label', text: !thin || k % 5 === 0 || k === marked ? label : '' }));
+    column.append(bars, element('span', { class: 'label', text: written(k) ? label : '' }));
     grid.append(column);
   });
   const described = series.map((s) => `${s.name}: ` + labels.map((l, k) => `${l} ${s.format ? s.format(s.values[k]) : s.values[k]}`).join(', ')).join('; ');
@@ -76,10 +78,12 @@ function axisLabels(className, values, format, place) {
 // A line through many points, [x, y], on a box that scales to its width,
 // with round values marked along both axes; the marked point (if any)
 // circled and named, beside the line rather than on it, as a point of its
-// own. The axis labels are text beside the box, not in it, so that they
-// keep their size on a phone.
-function lineChart({ caption, points, marked = null, markedName = 'the answer', xName, yName, yFormat = (y) => y.toFixed(2), xFormat = String, wholeX = true, wholeY = false }) {
-  const width = 600, height = 200, pad = 8;
+// own (`markedText` says it in words, where the axes' format would round it
+// away). Points that are a few picked from many (`dots`) are drawn as dots,
+// not joined, since nothing lies between them. The axis labels are text
+// beside the box, not in it, so that they keep their size on a phone.
+function lineChart({ caption, points, marked = null, markedName = 'the answer', markedText = null, xName, yName, yFormat = (y) => y.toFixed(2), xFormat = String, wholeX = true, wholeY = false, dots = false }) {
+  const width = 600, height = 200, pad = 12;
   const all = marked ? [...points, marked] : points;
   const xs = all.map((p) => p[0]), ys = all.map((p) => p[1]);
   const x0 = Math.min(...xs), x1 = Math.max(...xs), y0 = Math.min(...ys), y1 = Math.max(...ys);
@@ -91,10 +95,12 @@ function lineChart({ caption, points, marked = null, markedName = 'the answer', 
     ...yTicks.map((v) => svg('line', { x1: 0, y1: y(v), x2: width, y2: y(v), class: 'grid', 'vector-effect': 'non-scaling-stroke' })),
     svg('line', { x1: 0, y1: height - 1, x2: width, y2: height - 1, class: 'axis' }),
     svg('line', { x1: 1, y1: 0, x2: 1, y2: height, class: 'axis' }),
-    svg('polyline', { points: points.map((p) => `${x(p[0]).toFixed(1)},${y(p[1]).toFixed(1)}`).join(' '), class: 'line', 'vector-effect': 'non-scaling-stroke' }));
+    ...(dots ? points.map((p) => svg('ellipse', { cx: x(p[0]), cy: y(p[1]), rx: 3, ry: 3, class: 'dot', 'vector-effect': 'non-scaling-stroke' })) :
+      [svg('polyline', { points: points.map((p) => `${x(p[0]).toFixed(1)},${y(p[1]).toFixed(1)}`).join(' '), class: 'line', 'vector-effect': 'non-scaling-stroke' })]));
   if (marked) picture.append(svg('ellipse', { cx: x(marked[0]), cy: y(marked[1]), rx: 7, ry: 7, class: 'marked', 'vector-effect': 'non-scaling-stroke' }));
+  const where = marked ? markedText || `${xFormat(marked[0])}, ${yFormat(marked[1])}` : '';
   picture.setAttribute('aria-label', `${caption}: ${yName} against ${xName}, from ${xFormat(x0)} to ${xFormat(x1)}` +
-    (marked ? `; ${markedName} at ${xFormat(marked[0])}, ${yFormat(marked[1])}` : ''));
+    (marked ? `; ${markedName} at ${where}` : ''));
   // The labels' places are the values' places in the box, padding and all.
   const share = (v, of) => (pad + of(v) * ((of === up ? height : width) - 2 * pad)) / (of === up ? height : width);
   const plot = element('div', { class: 'plot' },
@@ -102,5 +108,5 @@ function lineChart({ caption, points, marked = null, markedName = 'the answer', 
     picture, element('span'),
     axisLabels('x-labels', xTicks, xFormat, (v) => share(v, across)));
   return element('figure', { class: 'chart' }, element('figcaption', { text: caption }), plot,
-    element('p', { class: 'note', text: `across: ${xName}; up: ${yName}` + (marked ? `; circled: ${markedName} (${xFormat(marked[0])}, ${yFormat(marked[1])})` : '') }));
+    element('p', { class: 'note', text: `across: ${xName}; up: ${yName}` + (marked ? `; circled: ${markedName} (${where})` : '') }));
 }

@@ -1129,6 +1129,50 @@ async function chartsSayWhatTheyDraw(page, you) {
     `${JSON.stringify(lessonCells)} vs ${JSON.stringify(nativeLesson)}`);
   check('dh: the chart\'s caption gives this run\'s size and time, and the line\'s for that size',
     /circled, this run: 100 bits in [0-9.]+ (ms|seconds), where the line gives [0-9.]+ (ms|seconds)/.test(chart.caption), chart.caption);
+  await chartsReadRight(page, you);
+}
+
+// The charts' words and marks as a reader takes them: the Caesar scores'
+// labels apart on a phone, a tie said in English, the rail fence's picked
+// rail counts as dots, not a line, its circle inside the chart, and a
+// quick exchange's time as the clock can tell it.
+async function chartsReadRight(page, you) {
+  await page.setViewport({ width: 390, height: 900 });
+  await freshPage(page);
+  await you.tab('caesar');
+  // Shift 11: the answer's label beside the fifth label 10.
+  await you.type('caesar-text', PROSE.slice(0, 120));
+  await you.type('caesar-key', '11');
+  await you.run('caesar');
+  await page.click('#panel-caesar .break .actions button');
+  await page.waitForFunction((ended) => new RegExp(ended).test(document.querySelector('#panel-caesar .break .status').textContent), {}, BREAK_ENDED.source);
+  const labels = await page.$$eval('#panel-caesar .break .chart', (cs) => [...cs[1].querySelectorAll('.column .label')].map((l) => l.textContent));
+  const shown = labels.map((l, k) => (l ? k : -1)).filter((k) => k >= 0);
+  check('caesar: on a phone, the scores\' labels stand apart, the answer\'s among them', shown.includes(11) && shown.every((k, j) => j === 0 || k - shown[j - 1] >= 3), JSON.stringify(labels));
+  const tie = await page.evaluate(() => [standing([3, 5, 3, 3, 1], 0), standing([3, 5, 3, 3, 1], 1), standing([3, 5, 4], 0)]);
+  check('vigenere: a tie among the bars is said in English', JSON.stringify(tie) === JSON.stringify(['tied with 2 others for the 2nd tallest bar', 'the tallest bar', 'the 3rd tallest bar']), JSON.stringify(tie));
+
+  await you.tab('railfence');
+  await you.type('railfence-text', PROSE);
+  await you.type('railfence-key', '5');
+  await you.run('railfence');
+  await page.click('#panel-railfence .break .actions button');
+  await page.waitForFunction((ended) => new RegExp(ended).test(document.querySelector('#panel-railfence .break .status').textContent), {}, BREAK_ENDED.source);
+  const rails = await page.$eval('#panel-railfence .break .chart', (c) => {
+    const box = c.querySelector('svg').getBoundingClientRect(), circle = c.querySelector('ellipse.marked').getBoundingClientRect();
+    return { lines: c.querySelectorAll('polyline').length, dots: c.querySelectorAll('ellipse.dot').length, overflow: getComputedStyle(c.querySelector('svg')).overflow,
+      inside: circle.top >= box.top - 6 && circle.bottom <= box.bottom + 6 && circle.left >= box.left - 6 && circle.right <= box.right + 6 };
+  });
+  check('railfence: the picked rail counts are dots, not joined by a line, and the answer\'s circle is whole', rails.lines === 0 && rails.dots > 3 && rails.overflow === 'visible' && rails.inside, JSON.stringify(rails));
+
+  await you.tab('dh_exchange');
+  for (const [field, value] of [['p', '23'], ['g', '5'], ['A', '8'], ['B', '19']]) await you.type(`dh_exchange-break-${field}`, value);
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => /^Done/.test(document.querySelector('#panel-dh_exchange .break .status').textContent), { timeout: 60000 });
+  const quick = await page.$eval('#panel-dh_exchange .break', (b) => b.textContent);
+  check('dh: a quick exchange\'s time is said as the clock can tell it, never 0.0 ms, 10^-0, or drawn at 10^-6', !/\b0\.0+ (ms|s)\b|10\^-0|10\^-[6-9]/.test(quick) && /circled: this run \(5 bits, /.test(quick),
+    quick.slice(quick.indexOf('circled') - 200, quick.indexOf('circled') + 200));
+  await page.setViewport({ width: 1280, height: 900 });
 }
 
 // The pixels of a PDF's pages far from grey, as the pictures' cells are.
