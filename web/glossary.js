@@ -13,23 +13,31 @@ const GLOSSARY = [
   ['discrete logarithm', 'the power x for which g^x mod p is a given number: easy to check, hard to find for a large prime'],
   ['digest', 'the fixed-size value a hash function gives for a message: 512 bits, 128 hexadecimal digits, for SHA-512'],
   ['filler', 'an x put between two like letters that would fall in one pair, and after a last letter left alone'],
+  ['Pohlig-Hellman', 'the logarithm found one prime factor of p − 1 at a time, in the small group of each, and the pieces joined by the Chinese remainder theorem: a p − 1 of small factors falls however large p is'],
+  ['baby-step giant-step', 'a walk that stores about √q powers of the root (the baby steps), then jumps √q at a time (the giant steps) until it lands on one: about √q steps, and √q numbers kept'],
+  ['Pollard\'s rho', 'a walk through the group by steps that look random, which meets itself after about √q steps: as quick as baby-step giant-step, keeping almost nothing'],
+  ['index calculus', 'the logarithms of the small primes found at once, by sieving for numbers near √p made of them alone and solving the equations those give; then any number\'s logarithm from one more such number: far quicker than a walk for a large prime'],
+  ['number field sieve', 'the quickest attack known on a large prime: the index calculus carried into number fields, where the numbers sieved are far smaller; it broke 512-bit primes (Logjam, 2015) and a 795-bit one (2019)'],
 ];
 
-// The page's own sentences in a part of the page, in order.
-const GLOSSARY_PROSE = '.changes, details.about p, .break > p, .any > p';
+// The page's own sentences in a part of the page: those always in view
+// first, then those of the closed "How it works", so that a term becomes a
+// button where a learner first meets it.
+const GLOSSARY_PROSE = ['.changes, .break > p, .any > p', 'details.about p'];
 
 function explainTerms(part, prefix) {
-  const sentences = [...part.querySelectorAll(GLOSSARY_PROSE)];
+  const sentences = GLOSSARY_PROSE.flatMap((selector) => [...part.querySelectorAll(selector)]);
   GLOSSARY.forEach(([term, meaning], k) => {
-    const pattern = new RegExp(`\\b${term}\\b`);
+    // The term or its plural: "fillers" is a use of "filler".
+    const pattern = new RegExp(`\\b${term}s?\\b`);
     for (const sentence of sentences) {
       for (const node of [...sentence.childNodes].filter((n) => n.nodeType === Node.TEXT_NODE)) {
-        const found = node.data.search(pattern);
-        if (found < 0) continue;
-        const rest = node.splitText(found);
-        rest.splitText(term.length);
+        const found = node.data.match(pattern);
+        if (!found) continue;
+        const rest = node.splitText(found.index);
+        rest.splitText(found[0].length);
         const id = `${prefix}-term-${k}`;
-        const button = element('button', { type: 'button', class: 'term', 'aria-expanded': 'false', 'aria-controls': id, text: term });
+        const button = element('button', { type: 'button', class: 'term', 'aria-expanded': 'false', 'aria-controls': id, text: found[0] });
         const definition = element('span', { class: 'definition', id, text: ` [${meaning}]` });
         definition.hidden = true;
         button.addEventListener('click', () => {

@@ -1509,10 +1509,20 @@ async function termsExplained(page, you) {
   await freshPage(page);
   const terms = await page.evaluate(() => Object.fromEntries([...document.querySelectorAll('#panels > .panel, .any')].map((part) =>
     [part.id || 'any', [...part.querySelectorAll('button.term')].map((b) => b.textContent)])));
-  const expected = { 'panel-vigenere': ['index of coincidence', 'Kasiski', 'codebreaker'], 'panel-sha512': ['digest'], 'panel-dh_exchange': ['primitive root', 'discrete logarithm', 'codebreaker'], any: ['codebreaker'] };
+  const expected = { 'panel-vigenere': ['index of coincidence', 'Kasiski', 'codebreaker'], 'panel-sha512': ['digest'], 'panel-playfair': ['fillers'],
+    'panel-dh_exchange': ['primitive root', 'discrete logarithm', 'codebreaker', 'Pohlig-Hellman', 'baby-step giant-step', 'Pollard\'s rho', 'index calculus', 'number field sieve'], any: ['codebreaker'] };
   const missing = Object.entries(expected).flatMap(([part, words]) => words.filter((w) => !terms[part].includes(w)).map((w) => `${part}: ${w}`));
   const twice = Object.entries(terms).flatMap(([part, words]) => words.filter((w, k) => words.indexOf(w) !== k).map((w) => `${part}: ${w}`));
   check('each tab explains its terms where each is first used, once', missing.length === 0 && twice.length === 0, `missing ${missing.join(', ')}; twice ${twice.join(', ')}`);
+  // A term in a sentence always in view is explained there, not in the
+  // closed "How it works".
+  const hidden = await page.$$eval('details.about button.term', (bs) => bs.filter((b) => {
+    const part = b.closest('.panel, .any');
+    return [...part.querySelectorAll('.changes, .break > p, .any > p')].some((p) => p.textContent.includes(b.textContent));
+  }).map((b) => b.textContent));
+  const inView = await page.$$eval('.break > p button.term', (bs) => bs.map((b) => b.textContent));
+  check('a term is explained where a learner first meets it: in view before the closed "How it works"', hidden.length === 0 && inView.includes('index calculus') && inView.includes('Pohlig-Hellman'),
+    `${hidden.join(', ')}; in view: ${inView.join(', ')}`);
   await you.tab('dh_exchange');
   await page.$eval('#panel-dh_exchange details.about', (d) => { d.open = true; });
   const state = () => page.$eval('#panel-dh_exchange button.term', (b) => ({
