@@ -394,7 +394,9 @@ function breakPanel(section) {
   const fill = () => {
     if (!last) return;
     if (isExchange) for (const [k, v] of Object.entries(last)) inputs[k].value = String(v);
-    else inputs.text.value = decoder.decode(last);
+    // As the page shows bytes everywhere: a character that the cipher split
+    // reads as its bytes, \xHH, not as U+FFFD.
+    else inputs.text.value = textOf(last);
     for (const note of panel.querySelectorAll('.blanks-note')) note.update();
     lastBytes = last;
     edited = false;

@@ -16,7 +16,9 @@ const fileSection = ({ title, changes, about, sample, key, failedNote }) => ({
   about,
   fields: [
     { id: 'text', label: 'Plain text (the first line of input.txt)', kind: 'text', sample },
-    { id: 'key', ...key },
+    // The key is the last value of input.txt: of "12abc" the program reads
+    // the number 12 and nothing after it.
+    { id: 'key', last: true, ...key },
   ],
   failedNote,
   copy: { label: 'Copy the cipher text', follows: 'Cipher text is: ' },
@@ -142,10 +144,25 @@ function problemWith(field, value) {
   if (field.letter && !/[A-Za-z]/.test(typed)) {
     return `“${typed}” has no letter A–Z or a–z: the square would be the alphabet alone, with no key in it. Type a word with letters, such as ${field.example}.`;
   }
-  if (field.kind === 'number' && !/^[+-]?[0-9]+$/.test(typed)) {
+  if (field.kind === 'number' && !/^[+-]?[0-9]+$/.test(typed) && !(field.last && readAsNumber(typed))) {
     return `“${typed}” is not a whole number: type digits only, with a minus sign if it is negative, such as ${field.example}.`;
   }
   return '';
+}
+
+// The number the program reads at the start of a value, as "12" of
+// "12abc", or null when the value does not start with one.
+function readAsNumber(typed) {
+  const start = typed.match(/^[+-]?[0-9]+/);
+  return start ? start[0] : null;
+}
+
+// What beside a field says of a value the program reads only in part, or
+// '' when it reads it whole.
+function partlyRead(field, value) {
+  const typed = value.trim();
+  if (field.kind !== 'number' || !field.last || /^[+-]?[0-9]+$/.test(typed) || !readAsNumber(typed)) return '';
+  return `The program reads “${typed}” as ${readAsNumber(typed)}: it stops at the first byte that is not a digit and reads nothing after it.`;
 }
 
 // The bytes after a label up to the end of their line: the cipher text or
@@ -251,6 +268,10 @@ async function runSection(section, ui) {
         refused += 1;
       }
     }
+  }
+  for (const field of section.chosenFile ? [] : config.fields) {
+    const note = partlyRead(field, section.fields[field.id].input.value);
+    if (note) section.fields[field.id].message.append(element('p', { class: 'explain', text: note }));
   }
   if (refused) {
     setStatus(`Not run: ${refused === 1 ? 'a field needs' : `${refused} fields need`} another value (see beside ${refused === 1 ? 'it' : 'them'}).`, 'failed');

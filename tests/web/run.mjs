@@ -277,7 +277,6 @@ async function oneFieldOneValue(page, you) {
     ['playfair_enc', 'key', 'Key Word', /“Key Word” is more than one word: the program would read only “Key”/],
     ['dh_exchange', 'a', '6 7', /“6 7” is more than one number/],
     ['caesar', 'key', 'three', /“three” is not a whole number/],
-    ['caesar', 'key', '12abc', /“12abc” is not a whole number/],
     ['caesar', 'key', '', /^Type a whole number, such as 3\.$/],
     ['vigenere', 'key', 'two words', /more than one word/],
     ['sha512', 'word', 'hello world', /more than one word/],
@@ -288,6 +287,18 @@ async function oneFieldOneValue(page, you) {
     check(`${name} ${field} "${value}": nothing ran`, /^Not run/.test(seen.status) && seen.output === '' && /nothing ran/.test(seen.picture), JSON.stringify(seen));
     const others = await page.$$eval(`#panel-${name} .error`, (es) => es.map((e) => e.textContent).filter(Boolean));
     check(`${name} ${field} "${value}": no other field is blamed`, others.length === 1, JSON.stringify(others));
+  }
+  // The key is the last value of input.txt: the program reads 12 of
+  // "12abc" and nothing after it, and so does the page, saying so.
+  for (const [name, key, read] of [['caesar', '12abc', '12'], ['railfence', '3 rails', null], ['railfence', '3x', '3']]) {
+    const { said, seen } = await you.tryValue(name, 'key', key);
+    const native = runNative(name, { inputTxt: Buffer.from(`${(await page.$eval(`#${name}-text`, (e) => e.value))}\n${key}\n`) });
+    if (read) {
+      check(`${name} key "${key}": runs as the program reads it, ${read}, and says so beside the field`, seen.output === shown(native.outputTxt) && /Exit status 0/.test(seen.status) &&
+        said.length === 1 && said[0] === `The program reads “${key}” as ${read}: it stops at the first byte that is not a digit and reads nothing after it.`, JSON.stringify({ said, seen }));
+    } else {
+      check(`${name} key "${key}": two values are still refused`, /^Not run/.test(seen.status) && /more than one number/.test(said[0]), JSON.stringify(said));
+    }
   }
   // The SHA-512 message may be empty: its digest is a result too.
   await freshPage(page);
@@ -359,6 +370,13 @@ async function lettersAsTyped(page, you) {
   check('railfence: the picture says é\'s bytes may part', /é is 2 bytes \(c3 a9\)/.test(picture), picture);
   const rails = await page.$$eval('#panel-railfence .rails tr', (rows) => rows.slice(0, 2).map((r) => [...r.cells].slice(1).map((c) => c.textContent)));
   check('railfence: é\'s two bytes on two rails', rails[0][1] === '' && rails[1][1] === 'é' && rails[0][2] === '·a9', JSON.stringify(rails));
+  // Its cipher text splits é, and Break it's field shows the split bytes
+  // as \xHH, as the output does, never as U+FFFD.
+  const field = await page.$eval('#railfence-break-text', (e) => e.value);
+  const output = (await you.section('railfence')).output;
+  const cipherShown = output.split('Cipher text is: ')[1].split('\n')[0];
+  check('railfence: Break it\'s field shows a split character\'s bytes as \\xHH, as the output does', field === cipherShown && /\\x[0-9a-f]{2}/.test(field) && !field.includes('\ufffd'),
+    `${JSON.stringify(field)} vs ${JSON.stringify(cipherShown)}`);
 }
 
 async function pictures(page, you) {
