@@ -10,8 +10,9 @@ const ADDRESS_LIMIT = 4096;  // characters of one value: longer ones stay out of
 
 // What the address keeps. A part is a program's section or a panel: its
 // `fields`, its `breakField` (a pasted cipher text or numbers), `broken`
-// (the seed of the answer shown, or null), `breakAgain(seed)`, and its
-// picture's `state` (whole numbers: the round shown, the pair chosen …).
+// (the seed of the answer shown, or null), `breakAgain(seed)`, its
+// `decryptField` (the key of a decryption shown), and its picture's `state`
+// (whole numbers: the round shown, the pair chosen …).
 // A setting is page-wide: { name, get() → string or null, set(string or null) }.
 const addressParts = [];
 const pageSettings = [];
@@ -46,6 +47,8 @@ function saveToAddress(open) {
       if (Number.isInteger(value) && value > 0) params.set(`${part.name}.view.${key}`, String(value));
     }
     if (part.broken) params.set(`${part.name}.broken`, String(part.broken));
+    const key = part.decryptField && part.decryptField.value();
+    if (key !== null && key !== undefined && key.length <= ADDRESS_LIMIT) params.set(`${part.name}.decrypt`, key);
   }
   const hash = '#' + params.toString();
   if (location.hash === hash) return;
@@ -82,6 +85,9 @@ function readAddress() {
       if (name.startsWith(view) && smallNumber(value) !== null) part.state[name.slice(view.length)] = smallNumber(value);
     }
     part.pendingBreak = smallNumber(params.get(`${part.name}.broken`)) || null;
+    const key = params.get(`${part.name}.decrypt`);
+    part.pendingDecrypt = key !== null && Boolean(part.decryptField);
+    if (part.pendingDecrypt) part.decryptField.restore(key);
   }
   const tab = params.get('tab');
   return PROGRAMS.includes(tab) ? tab : PROGRAMS[0];
@@ -92,4 +98,8 @@ function restoreBreak(part) {
   const seed = part.pendingBreak;
   part.pendingBreak = null;
   if (seed && part.breakAgain) part.breakAgain(seed);
+  if (part.pendingDecrypt) {
+    part.pendingDecrypt = false;
+    part.decryptField.again();
+  }
 }

@@ -252,7 +252,8 @@ function blanksNote(field, what, buttonId) {
 // codebreaker --key: its lines as the console prints them. The key field
 // takes what the Run form's key field takes, by the same rule: blanks
 // round one word are let go, and a refusal says what was typed as typed.
-function decryptionPart(panel, id, name, cipherBytes, keySpec) {
+// `onShown` hears when an answer shows or goes, for the page's address.
+function decryptionPart(panel, id, name, cipherBytes, keySpec, onShown) {
   const decryption = {
     key: element('input', { id: id('key'), type: 'text', spellcheck: 'false', autocomplete: 'off' }),
     button: element('button', { id: id('decrypt'), type: 'button', class: 'secondary', text: 'Decrypt with this key' }),
@@ -262,11 +263,16 @@ function decryptionPart(panel, id, name, cipherBytes, keySpec) {
     // Each request has its number: a result that comes back after a newer
     // request, or after the text or the key changed, is dropped.
     asked: 0,
+    shown: false,  // an answer (or the attack's refusal) is on the page
     clear() {
       this.asked += 1;
       this.out.replaceChildren();
       this.picture.replaceChildren();
       this.key.removeAttribute('aria-invalid');
+      if (this.shown) {
+        this.shown = false;
+        onShown();
+      }
     },
     edited: false,
   };
@@ -298,6 +304,8 @@ function decryptionPart(panel, id, name, cipherBytes, keySpec) {
     const result = await window.breakWith({ kind: 'cipher', name, input: cipherBytes(), top: 0, key: typed.trim(), withKey: true })
       .catch((failure) => ({ error: failure.message }));
     if (mine !== decryption.asked) return;
+    decryption.shown = true;
+    onShown();
     if (result.error) {
       refuse(result.error, `You typed “${typed.trim()}”. ${keySpec.explain}`);
       return;
@@ -386,7 +394,18 @@ function breakPanel(section) {
   const useLast = element('button', { type: 'button', class: 'secondary', text: 'Use the last run\'s' });
   panel.append(element('div', { class: 'actions' }, start, stop, useLast), status, error, answer, drawing);
 
-  const decryption = isExchange ? null : decryptionPart(panel, id, name, () => cipherBytes(), section.config.fields.find((f) => f.id === 'key'));
+  const decryption = isExchange ? null : decryptionPart(panel, id, name, () => cipherBytes(), section.config.fields.find((f) => f.id === 'key'), () => section.changed());
+  // A decryption shown is kept in the address by its key, and shown again.
+  if (decryption) {
+    section.decryptField = {
+      value: () => (decryption.shown ? decryption.key.value : null),
+      restore: (key) => {
+        decryption.key.value = key;
+        decryption.edited = true;
+      },
+      again: () => decryption.button.click(),
+    };
+  }
 
   // The last run's cipher text (or numbers) fills the fields until the
   // learner types there.

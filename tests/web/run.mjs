@@ -1327,6 +1327,11 @@ async function linkRestoresTheView(page, you) {
   await page.click('#any-start');
   await ended('#panel-any .status, .break.any .status');
   await you.tab('vigenere');
+  // A decryption with a key the learner typed is part of the view too.
+  await you.type('vigenere-break-key', 'lemons');
+  await page.click('#vigenere-break-decrypt');
+  const decrypted = () => page.waitForFunction(() => document.querySelector('#panel-vigenere .decrypted pre.final'), { timeout: 60000 });
+  await decrypted();
   await pause(400);
   const view = () => page.evaluate(() => ({
     tab: document.querySelector('[role="tab"][aria-selected="true"]').id,
@@ -1334,6 +1339,7 @@ async function linkRestoresTheView(page, you) {
     answers: [...document.querySelectorAll('.break .answer')].map((a) => a.textContent.replace(/in [0-9.]+ (ms|s)\b/g, '')),
     inputs: [...document.querySelectorAll('input[type="range"], input[type="number"]')].map((i) => `${i.id}=${i.value}`),
     pressed: [...document.querySelectorAll('button.pair[aria-pressed="true"]')].map((b) => b.textContent),
+    decrypted: [...document.querySelectorAll('.decrypted')].map((d) => `${d.closest('.panel').id}: ${d.textContent}`).filter((t) => !t.endsWith(': ')),
   }));
   const before = await view();
   const address = await page.evaluate(() => location.href);
@@ -1341,12 +1347,14 @@ async function linkRestoresTheView(page, you) {
   await page.goto(address);
   await page.evaluate(() => window.firstResults);
   for (const selector of ['#panel-vigenere .break .status', '#panel-dh_exchange .break .status', '.break.any .status']) await ended(selector);
+  await decrypted();
   await pause(200);
   const after = await view();
   for (const key of Object.keys(before)) {
     check(`a link restores the view: ${key}`, JSON.stringify(before[key]) === JSON.stringify(after[key]), `${JSON.stringify(before[key]).slice(0, 400)} vs ${JSON.stringify(after[key]).slice(0, 400)}`);
   }
-  check('a link restores the view: every answer was there to restore', before.answers.filter((a) => a.length > 0).length === 3, JSON.stringify(before.answers.map((a) => a.length)));
+  check('a link restores the view: every answer was there to restore', before.answers.filter((a) => a.length > 0).length === 3 && before.decrypted.length === 1 &&
+    /key: lemons/.test(before.decrypted[0]) && address.includes('vigenere.decrypt=lemons'), JSON.stringify([before.answers.map((a) => a.length), before.decrypted]));
   check('the view\'s address stays small', address.length < 600, `${address.length} characters`);
 }
 
