@@ -1073,7 +1073,22 @@ async function viewsOnAPhone(page, you) {
         return { visible: l.left >= label.right - 0.5 && l.right <= b.right + 0.5, labelInBox: label.left >= b.left - 0.5 };
       });
       check(`vigenere at ${width} px, letter ${at}: the lit cell of the tabula recta is in view, beside its row's label`, seen.visible && seen.labelInBox, JSON.stringify(seen));
+      // Scrolled sideways, the column letters pass under the row labels'
+      // column, not over it: what is seen at the corner is the corner.
+      const corner = await page.evaluate(() => {
+        document.querySelector('.tabula-grid').scrollIntoView({ block: 'center' });
+        const first = document.querySelector('.tabula-grid tr:first-of-type th:first-child').getBoundingClientRect();
+        const seenThere = document.elementFromPoint(first.left + 3, first.top + first.height / 2);
+        const label = document.querySelector('.tabula-grid tr:nth-of-type(3) th[scope="row"]').getBoundingClientRect();
+        const seenLabel = document.elementFromPoint(label.left + 3, label.top + label.height / 2);
+        return { corner: seenThere && seenThere.matches('tr:first-of-type th:first-child'), label: seenLabel && seenLabel.matches('th[scope="row"]'), scrolled: document.querySelector('.tabula-grid').closest('.scroll').scrollLeft };
+      });
+      check(`vigenere at ${width} px, letter ${at}: the tabula recta's labels stay over the cells that scroll under them`, corner.corner && corner.label, JSON.stringify(corner));
     }
+    // Every tab in sight, whole, with no hidden scrolling.
+    const tabs = await page.$$eval('#tabs button', (bs) => bs.map((b) => { const r = b.getBoundingClientRect(); return [b.textContent, r.left, r.right]; }));
+    const cut = tabs.filter(([, left, right]) => left < 0 || right > width);
+    check(`at ${width} px, every tab is in sight, whole`, cut.length === 0, JSON.stringify(cut));
   }
   await page.setViewport({ width: 1280, height: 900 });
 }
