@@ -178,10 +178,14 @@ try {
     }
     return out;
   };
+  // A Playfair key word falls to the list; a random square (25 letters in
+  // an order of no word) only to the search, which the page runs on as many
+  // workers as codebreaker is given threads here.
   const ATTACKS = [
     ['caesar', letters(2000), '17'], ['vigenere', letters(2000), 'harbour'], ['railfence', letters(2000), '9'],
-    ['playfair', letters(150), 'quickbrown'],
+    ['playfair', letters(150), 'quickbrown'], ['playfair', letters(100), 'vnfkgoytdxqzmwlaeprbshcui'],
   ];
+  const searchers = await page.evaluate(() => Math.max(1, Math.min(navigator.hardwareConcurrency || 1, 8)));
   for (const [name, text, key] of ATTACKS) {
     fs.writeFileSync(path.join(scratch, 'input.txt'), `${text}\n${key}\n`);
     spawnSync(path.join(binDir, name), [], { cwd: scratch, stdio: 'ignore' });
@@ -190,7 +194,7 @@ try {
     let same = true;
     for (let k = 0; k < pairs; k++) {
       const started = process.hrtime.bigint();
-      const run = spawnSync(path.join(binDir, 'codebreaker'), [name], { input: outputTxt });
+      const run = spawnSync(path.join(binDir, 'codebreaker'), [name, ...(name === 'playfair' ? ['--threads', String(searchers)] : [])], { input: outputTxt });
       theirs.push(Number(process.hrtime.bigint() - started) / 1e9);
       // From "key: " on: a Playfair key word is followed by its square.
       const lines = run.stdout.toString('latin1').split('\n');
@@ -208,7 +212,7 @@ try {
     const ratio = median(ratios);
     const verdict = same && ratio <= BREAK_TARGET;
     if (!verdict) missed += 1;
-    console.log(`break ${name.padEnd(9)} page ${median(ours).toFixed(3)}s vs codebreaker ${median(theirs).toFixed(3)}s: ratio ` +
+    console.log(`break ${(name === 'playfair' && key.length === 25 ? 'playfair, a random square,' : name).padEnd(9)} page ${median(ours).toFixed(3)}s vs codebreaker ${median(theirs).toFixed(3)}s: ratio ` +
       `${ratio.toFixed(2)} (${spread(ratios)}; target ${BREAK_TARGET}); ${same ? 'the same answer' : 'A DIFFERENT ANSWER'}` +
       `${verdict ? '  ok' : '  OVER TARGET'}`);
   }

@@ -57,7 +57,8 @@ void Dialogue::write_upper(std::string_view bytes) {
   const std::unique_ptr<char[]> block(new char[Output::buffer_size]);  // not zeroed: written before it is read
   while (!bytes.empty()) {
     const std::size_t n = std::min(bytes.size(), Output::buffer_size);
-    std::transform(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(n), block.get(), upper_case);
+    std::transform(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(n), block.get(),
+                   [](char c) { return upper_case(c); });
     write({block.get(), n});
     bytes.remove_prefix(n);
   }
