@@ -1331,6 +1331,10 @@ async function linkRestoresTheView(page, you) {
   await you.type('sha512-bit', '5');
   await you.tab('playfair');
   await page.click('#panel-playfair .pairs li:nth-child(4) button');
+  // A Playfair answer among those a link restores: all of them are sought
+  // at once on opening, and each must be the console's.
+  await page.click('#panel-playfair .break .actions button');
+  await ended('#panel-playfair .break .status');
   await you.tab('vigenere');
   await slide('vigenere-letter', '4');
   await page.click('#panel-vigenere .break .actions button');
@@ -1351,7 +1355,7 @@ async function linkRestoresTheView(page, you) {
   const view = () => page.evaluate(() => ({
     tab: document.querySelector('[role="tab"][aria-selected="true"]').id,
     pictures: [...document.querySelectorAll('.panel .picture:not(.backwards)')].map((p) => p.textContent),
-    answers: [...document.querySelectorAll('.break .answer')].map((a) => a.textContent.replace(/in [0-9.]+ (ms|s)\b/g, '')),
+    answers: [...document.querySelectorAll('.break .answer')].map((a) => a.textContent.replace(/in (under )?[0-9.]+ (ms|s)\b/g, '')),
     inputs: [...document.querySelectorAll('input[type="range"], input[type="number"]')].map((i) => `${i.id}=${i.value}`),
     pressed: [...document.querySelectorAll('button.pair[aria-pressed="true"]')].map((b) => b.textContent),
     decrypted: [...document.querySelectorAll('.decrypted')].map((d) => `${d.closest('.panel').id}: ${d.textContent}`).filter((t) => !t.endsWith(': ')),
@@ -1361,14 +1365,18 @@ async function linkRestoresTheView(page, you) {
   await page.goto('about:blank');
   await page.goto(address);
   await page.evaluate(() => window.firstResults);
-  for (const selector of ['#panel-vigenere .break .status', '#panel-dh_exchange .break .status', '.break.any .status']) await ended(selector);
+  for (const selector of ['#panel-playfair .break .status', '#panel-vigenere .break .status', '#panel-dh_exchange .break .status', '.break.any .status']) await ended(selector);
   await decrypted();
   await pause(200);
   const after = await view();
   for (const key of Object.keys(before)) {
-    check(`a link restores the view: ${key}`, JSON.stringify(before[key]) === JSON.stringify(after[key]), `${JSON.stringify(before[key]).slice(0, 400)} vs ${JSON.stringify(after[key]).slice(0, 400)}`);
+    // The detail shows where the two part.
+    const [a, b] = [JSON.stringify(before[key]), JSON.stringify(after[key])];
+    let at = 0;
+    while (at < a.length && a[at] === b[at]) at += 1;
+    check(`a link restores the view: ${key}`, a === b, `…${a.slice(Math.max(0, at - 100), at + 300)} vs …${b.slice(Math.max(0, at - 100), at + 300)}`);
   }
-  check('a link restores the view: every answer was there to restore', before.answers.filter((a) => a.length > 0).length === 3 && before.decrypted.length === 1 &&
+  check('a link restores the view: every answer was there to restore', before.answers.filter((a) => a.length > 0).length === 4 && before.decrypted.length === 1 &&
     /key: lemons/.test(before.decrypted[0]) && address.includes('vigenere.decrypt=lemons'), JSON.stringify([before.answers.map((a) => a.length), before.decrypted]));
   check('the view\'s address stays small', address.length < 600, `${address.length} characters`);
 }
