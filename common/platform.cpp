@@ -14,7 +14,9 @@
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
+#ifndef NOMINMAX  // MinGW's headers may define it already
 #define NOMINMAX
+#endif
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 #else
@@ -91,6 +93,7 @@ const char *end_of_input_keys() { return "Ctrl-D"; }
 
 namespace {
 
+#ifdef __linux__
 // The cores a CPU quota allows, rounded up: cgroup v2's cpu.max ("max"
 // or "quota period") or v1's cfs files, as a container sees its own.
 std::optional<unsigned> quota_cores() {
@@ -112,6 +115,7 @@ std::optional<unsigned> quota_cores() {
   if (quota[0] <= 0 || quota[1] <= 0) return std::nullopt;  // -1: no quota
   return static_cast<unsigned>(std::max(1LL, (quota[0] + quota[1] - 1) / quota[1]));
 }
+#endif
 
 }  // namespace
 
