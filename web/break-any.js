@@ -55,11 +55,11 @@ function anyPanel() {
   };
   addressParts.push(part);
   text.addEventListener('input', () => {
-    if (search.running) stopBreaking('the cipher text changed');
+    if (search.running) stopBreaking('any', 'the cipher text changed');
     clear();
     saveToAddressSoon(() => openTab);
   });
-  stop.addEventListener('click', () => stopBreaking('the search was stopped'));
+  stop.addEventListener('click', () => stopBreaking('any', 'the search was stopped'));
   start.addEventListener('click', async () => {
     clear();
     const mine = asked;

@@ -70,7 +70,7 @@ function guessPanel(section) {
   digest.addEventListener('input', () => {
     edited = true;
     const stopped = search.running;
-    if (stopped) stopBreaking('the digest changed');
+    if (stopped) stopBreaking('sha512', 'the digest changed');
     clear();
     if (stopped) {
       status.className = 'status failed';
@@ -126,7 +126,7 @@ function guessPanel(section) {
   };
   start.addEventListener('click', guess);
   onEnter(digest, () => { if (!start.disabled) start.click(); });
-  stop.addEventListener('click', () => stopBreaking('the search was stopped'));
+  stop.addEventListener('click', () => stopBreaking('sha512', 'the search was stopped'));
   section.breakAgain = () => guess();
   return panel;
 }

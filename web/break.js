@@ -33,13 +33,16 @@ function breakerMain() {
   };
 }
 
-const breaking = { workers: [], waiting: new Map(), nextId: 0, nextSearch: 0 };
+// Each panel has workers of its own, so that Stop, or a change to what a
+// panel breaks, ends that panel's search and no other: the Playfair panel a
+// weigher and a searcher for each core, every other panel one worker.
+const breaking = { pools: new Map(), waiting: new Map(), nextId: 0, nextSearch: 0 };
 
-function startBreaker() {
+function startPool(panel) {
   const source = `var _scriptDir;\nvar breaker = (${window.breaker});\n(${breakerMain})();\n`;
   const url = URL.createObjectURL(new Blob([source], { type: 'text/javascript' }));
-  const searchers = Math.max(1, Math.min(navigator.hardwareConcurrency || 1, 8));
-  breaking.workers = Array.from({ length: 1 + searchers }, () => {
+  const searchers = panel === 'playfair' ? Math.max(1, Math.min(navigator.hardwareConcurrency || 1, 8)) : 0;
+  const workers = Array.from({ length: 1 + searchers }, () => {
     const worker = new Worker(url);
     worker.onmessage = ({ data }) => {
       const asked = breaking.waiting.get(data.id);
@@ -53,24 +56,33 @@ function startBreaker() {
     };
     worker.onerror = (event) => {
       event.preventDefault();
-      stopBreaking(event.message || 'the worker stopped');
+      stopBreaking(panel, event.message || 'the worker stopped');
     };
     return worker;
   });
+  breaking.pools.set(panel, workers);
+  return workers;
 }
 
-// Stops every search at once: the workers go, with what they were doing.
-function stopBreaking(reason) {
-  for (const worker of breaking.workers) worker.terminate();
-  for (const { reject } of breaking.waiting.values()) reject(new Error(reason));
-  breaking.waiting.clear();
-  startBreaker();
+const poolOf = (panel) => breaking.pools.get(panel) || startPool(panel);
+
+// Stops a panel's search: its workers go, with what they were doing, and
+// the panel gets new ones when it next asks.
+function stopBreaking(panel, reason) {
+  const workers = breaking.pools.get(panel) || [];
+  for (const worker of workers) worker.terminate();
+  breaking.pools.delete(panel);
+  for (const [id, asked] of breaking.waiting) {
+    if (!workers.includes(asked.worker)) continue;
+    breaking.waiting.delete(id);
+    asked.reject(new Error(reason));
+  }
 }
 
 function askBreaker(worker, request, onImproved = () => {}) {
   const id = breaking.nextId++;
   return new Promise((resolve, reject) => {
-    breaking.waiting.set(id, { resolve, reject, onImproved });
+    breaking.waiting.set(id, { resolve, reject, onImproved, worker });
     worker.postMessage({ id, ...request });
   });
 }
@@ -93,7 +105,7 @@ function loadBreaker() {
 // console's, whatever the number of searchers. A searcher midway through
 // a restart when the answer comes finishes it unheard.
 async function searchPlayfair({ input, seed, top }, onProgress, onImproved) {
-  const [weigher, ...searchers] = breaking.workers;
+  const [weigher, ...searchers] = poolOf('playfair');
   const number = breaking.nextSearch++;  // two panels may search at once
   const begun = await askBreaker(weigher, { kind: 'begin', search: number, input, seed, top });
   if (begun.error) return begun;
@@ -128,16 +140,21 @@ async function searchPlayfair({ input, seed, top }, onProgress, onImproved) {
 // { kind: 'any', input, seed }, { kind: 'exchange', numbers: [p, g, A, B]
 // as digit strings } or { kind: 'guess', digest }. A known Playfair key is
 // weighed against the square the search finds, as codebreaker --key weighs it.
+// Each request goes to its panel's workers (the panel named by
+// panelOf(request)).
 window.breakWith = async (request, onProgress = () => {}, onImproved = () => {}) => {
   await loadBreaker();
-  if (!breaking.workers.length) startBreaker();
   if (request.name === 'playfair' && !request.withKey) return searchPlayfair(request, onProgress, onImproved);
   if (request.name === 'playfair') {
     const searched = await searchPlayfair({ input: request.input, seed: 1, top: 0 }, onProgress, onImproved);
-    return askBreaker(breaking.workers[0], { ...request, foundKey: searched.error ? '' : searched.key, foundTooShort: !searched.error && searched.tooShort ? searched.reason : '' });
+    return askBreaker(poolOf('playfair')[0], { ...request, foundKey: searched.error ? '' : searched.key, foundTooShort: !searched.error && searched.tooShort ? searched.reason : '' });
   }
-  return askBreaker(breaking.workers[0], request, onImproved);
+  return askBreaker(poolOf(panelOf(request))[0], request, onImproved);
 };
+
+// The panel a request comes from: a cipher's tab, the exchange's, the
+// SHA-512 guess's, or "Break a cipher text".
+const panelOf = (request) => (request.kind === 'cipher' ? request.name : { exchange: 'dh_exchange', guess: 'sha512', any: 'any' }[request.kind]);
 
 // One search of a panel at a time: while it runs, its Start is disabled,
 // its Stop shown and its status says so. Gives what the search gave (or
@@ -426,7 +443,7 @@ function breakPanel(section) {
   // A change during a search stops it: its answer would be about the
   // earlier text.
   const forget = () => {
-    if (searching) stopBreaking(isExchange ? 'the numbers changed' : 'the cipher text changed');
+    if (searching) stopBreaking(name, isExchange ? 'the numbers changed' : 'the cipher text changed');
     error.replaceChildren();
     for (const [field, note] of Object.entries(notes)) {
       note.replaceChildren();
@@ -553,7 +570,7 @@ function breakPanel(section) {
   section.breakAgain = (withSeed) => breakIt(withSeed);
   if (isExchange) for (const input of Object.values(inputs)) onEnter(input, () => { if (!start.disabled) start.click(); });
   searchOn.addEventListener('click', () => breakIt(seed + 1));
-  stop.addEventListener('click', () => stopBreaking('the search was stopped'));
+  stop.addEventListener('click', () => stopBreaking(name, 'the search was stopped'));
 
   function showAnswer(result) {
     if (isExchange) {

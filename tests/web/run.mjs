@@ -905,6 +905,32 @@ async function breaksAtOnce(page, you) {
   }
 }
 
+// Stop, or a change to what one panel breaks, ends that panel's search
+// alone: a Playfair search started beside a long SHA-512 guess still gives
+// codebreaker's answer when the guess is stopped by a new digest.
+async function stopsOnlyItsOwn(page, you) {
+  await freshPage(page);
+  await you.tab('playfair');
+  await you.type('playfair-text', PROSE);
+  // A square of no word: only the search, which takes a while, finds it.
+  await you.type('playfair-key', 'vnfkgoytdxqzmwlaeprbshcui');
+  await you.run('playfair');
+  await you.tab('sha512');
+  const far = spawnSync(path.join(binDir, 'sha512'), [], { input: 'zzzzz\n' }).stdout.toString().trim().split('\n').pop();
+  await you.type('sha512-break-digest', far);
+  await page.evaluate(() => ['#sha512-break-start', '#panel-playfair .break .actions button'].forEach((s) => document.querySelector(s).click()));
+  await page.waitForFunction(() => /^Guessing/.test(document.querySelector('#panel-sha512 .break .status').textContent));
+  const running = await page.$eval('#panel-playfair .break .status', (e) => e.textContent);
+  await page.type('#sha512-break-digest', '0');
+  await page.waitForFunction((ended) => new RegExp(ended).test(document.querySelector('#panel-playfair .break .status').textContent), { timeout: 120000 }, BREAK_ENDED.source);
+  check('the Playfair search was still running when the guess was stopped', /^Breaking/.test(running), running);
+  const seen = await page.evaluate(() => [document.querySelector('#panel-sha512 .break .status').textContent, document.querySelector('#panel-playfair .break .status').textContent]);
+  const shownFinal = await page.$eval('#panel-playfair .break .final', (e) => e.textContent).catch(() => '(no answer)');
+  const native = nativeBreak(['playfair'], Buffer.from(await page.evaluate(() => [...window.sections.playfair.lastOutput])));
+  check('a change that stops one panel\'s search leaves another\'s to give codebreaker\'s answer', /^Stopped: the digest changed/.test(seen[0]) && !/^Stopped/.test(seen[1]) &&
+    shownFinal === shown(Buffer.from(native.final, 'latin1')), `${JSON.stringify(seen)}: ${JSON.stringify(shownFinal)} vs ${JSON.stringify(native.final)}`);
+}
+
 async function breakAnyCipherText(page, you) {
   await freshPage(page);
   const cipher = 'TERNCHMICOODNEEEINISCSITETMESH';
@@ -1758,6 +1784,7 @@ const GROUPS = [
   accessible,
   breakPanels,
   breaksAtOnce,
+  stopsOnlyItsOwn,
   resultsBelongToTheirInput,
   focusNeverLost,
   decryptWithAKey,
