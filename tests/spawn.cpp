@@ -115,6 +115,10 @@ Ended spawn_and_wait(const Launch &launch) {
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
+#include <thread>
+
 std::array<int, 2> make_pipe() {
   std::array<int, 2> ends{};
   if (pipe(ends.data()) != 0) throw std::runtime_error("cannot make a pipe");
@@ -140,6 +144,16 @@ std::vector<char *> argument_vector(std::vector<std::string> &words) {
   for (std::string &word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
   return argv;
+}
+
+bool ended_in_time(int child, int &status) {
+  for (int waited = 0; waited < 500; ++waited) {
+    if (waitpid(child, &status, WNOHANG) == child) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  kill(child, SIGKILL);
+  waitpid(child, &status, 0);
+  return false;
 }
 
 Ended spawn_and_wait(const Launch &launch) {

@@ -38,3 +38,10 @@ void write_and_close(int fd, std::string_view bytes, std::size_t piece);
 std::FILE *reading_stream(int fd);
 // Cuts the stream's file down to `size` bytes, as another program might.
 bool cut_file(std::FILE *stream, std::size_t size);
+
+#ifndef _WIN32
+// Waits for a child started by fork or posix_spawn for up to five seconds,
+// its wait status in `status`; a child still running then is killed, and
+// false is returned.
+bool ended_in_time(int child, int &status);
+#endif

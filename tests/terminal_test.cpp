@@ -10,13 +10,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "dialogues.hpp"
@@ -73,15 +70,7 @@ TEST_P(AtATerminal, OneEndOfInputEndsIt) {
   ASSERT_EQ(write(master, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
 
   int wait_status = 0;
-  bool ended = false;
-  for (int waited = 0; waited < 500 && !ended; ++waited) {
-    ended = waitpid(child, &wait_status, WNOHANG) == child;
-    if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  if (!ended) {
-    kill(child, SIGKILL);
-    waitpid(child, &wait_status, 0);
-  }
+  const bool ended = ended_in_time(child, wait_status);
   close(master);
   EXPECT_TRUE(ended) << "still reading after the end of input";
   EXPECT_TRUE(WIFEXITED(wait_status));

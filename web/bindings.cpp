@@ -62,10 +62,10 @@ class Bytes {
 };
 
 // The text line of input.txt as the file-driven programs take it, cut to
-// `most` bytes.
-Text text_line(Input &in, std::size_t most = shown) {
+// what a picture shows.
+Text text_line(Input &in) {
   Text text = strip(in.line());
-  if (text.size() > most) text.resize_for_overwrite(most);
+  if (text.size() > shown) text.resize_for_overwrite(shown);
   return text;
 }
 
@@ -143,9 +143,11 @@ val railfence_picture(const val &input_txt) {
       rail[p] = static_cast<std::uint32_t>(r);
       order[p] = static_cast<std::uint32_t>(i);
     });
-    cipher = railfence::encrypt(text, rails);
-    cipher.resize_for_overwrite(drawn);
-    std::transform(cipher.begin(), cipher.end(), cipher.begin(), upper_case);
+    // Only a text that is stepped through whole is read off in the steps.
+    if (drawn == text.size()) {
+      cipher = railfence::encrypt(text, rails);
+      std::transform(cipher.begin(), cipher.end(), cipher.begin(), upper_case);
+    }
   }
   val picture = val::object();
   picture.set("rails", rails);

@@ -38,9 +38,13 @@ function breakerMain() {
 // weigher and a searcher for each core, every other panel one worker.
 const breaking = { pools: new Map(), waiting: new Map(), nextId: 0, nextSearch: 0 };
 
+// The workers' script, made once for every pool.
+let breakerUrl = null;
+const breakerScript = () => breakerUrl || (breakerUrl = URL.createObjectURL(new Blob(
+  [`var _scriptDir;\nvar breaker = (${window.breaker});\n(${breakerMain})();\n`], { type: 'text/javascript' })));
+
 function startPool(panel) {
-  const source = `var _scriptDir;\nvar breaker = (${window.breaker});\n(${breakerMain})();\n`;
-  const url = URL.createObjectURL(new Blob([source], { type: 'text/javascript' }));
+  const url = breakerScript();
   const searchers = panel === 'playfair' ? Math.max(1, Math.min(navigator.hardwareConcurrency || 1, 8)) : 0;
   const workers = Array.from({ length: 1 + searchers }, () => {
     const worker = new Worker(url);

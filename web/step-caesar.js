@@ -29,7 +29,7 @@ function caesarSteps(p, state) {
   const said = element('p', { 'aria-live': 'polite' });
   const box = scrollRegion('The text and the cipher text so far, scrolls sideways');
   box.setAttribute('aria-live', 'off');  // the sentence above says what changed
-  const windowOf = stepWindow();
+  const windowOf = stepWindow(box);
 
   const drawStrip = (byte, letter, from, passed) => {
     [...strip.children].forEach((cell, k) => {
@@ -39,17 +39,13 @@ function caesarSteps(p, state) {
     });
   };
   // The bytes about this one, and the cipher text up to it.
-  const drawWindow = (step, again = true) => {
-    const [from, to] = windowOf.around(step, n);
-    const places = placesFrom(from, to);
+  const drawWindow = (step) => windowOf.draw(step, n, (places) => {
     const text = places.map((k) => byteCell(labels[k])), made = places.map((k) => byteCell(k <= step ? cipher[k] : { text: '' }));
-    text[step - from].classList.add('now');
-    made[step - from].classList.add('now');
-    const grid = table([numberRow('byte', places), [th('text'), ...text], [th('cipher'), ...made]],
-      `The text and the cipher text so far: bytes ${grouped(from + 1)} to ${grouped(to)} of ${grouped(n)}`, 'steps');
-    box.replaceChildren(grid);
-    if (again && windowOf.fit(box, grid, places.length)) drawWindow(step, false);
-  };
+    text[step - places[0]].classList.add('now');
+    made[step - places[0]].classList.add('now');
+    return table([numberRow('byte', places), [th('text'), ...text], [th('cipher'), ...made]],
+      `The text and the cipher text so far: bytes ${grouped(places[0] + 1)} to ${grouped(places[places.length - 1] + 1)} of ${grouped(n)}`, 'steps');
+  });
   const show = (step) => {
     const byte = p.text[step];
     const lower = byte | 0x20, letter = lower >= 97 && lower <= 122;
@@ -66,6 +62,6 @@ function caesarSteps(p, state) {
   const { controls, start } = stepControls({ id: 'caesar-step', label: 'Byte', steps: n, state, show });
   view.append(controls, said, strip, box);
   start();
-  windowOf.watch(box, () => drawWindow(state.step));
+  windowOf.watch(() => drawWindow(state.step));
   return view;
 }

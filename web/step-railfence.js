@@ -27,13 +27,11 @@ function railfenceSteps(p, state) {
   railsBox.setAttribute('aria-live', 'off');  // the sentence above says what changed
   cipherBox.setAttribute('aria-live', 'off');
   const said = element('p', { 'aria-live': 'polite' });
-  const textWindow = stepWindow(), cipherWindow = stepWindow();
+  const textWindow = stepWindow(railsBox), cipherWindow = stepWindow(cipherBox);
 
   // The rails about text place `focus`: the bytes written so far, those
   // read off marked. Only the rails the window reaches are drawn.
-  const drawRails = (focus, written, read, again = true) => {
-    const [from, to] = textWindow.around(focus, n);
-    const places = placesFrom(from, to);
+  const drawRails = (focus, written, read) => textWindow.draw(focus, n, (places) => {
     const top = Math.min(...places.map((i) => p.rail[i])), bottom = Math.max(...places.map((i) => p.rail[i]));
     const rows = [numberRow('byte', places)];
     for (let r = top; r <= bottom; r++) {
@@ -45,24 +43,20 @@ function railfenceSteps(p, state) {
         return cell;
       })]);
     }
-    const grid = table(rows, `The rails: bytes ${grouped(from + 1)} to ${grouped(to)} of ${grouped(n)}, rails ${top + 1} to ${bottom + 1} of ${p.rails}`, 'rails');
-    railsBox.replaceChildren(grid);
-    if (again && textWindow.fit(railsBox, grid, places.length)) drawRails(focus, written, read, false);
-  };
+    return table(rows, `The rails: bytes ${grouped(places[0] + 1)} to ${grouped(places[places.length - 1] + 1)} of ${grouped(n)}, rails ${top + 1} to ${bottom + 1} of ${p.rails}`, 'rails');
+  });
   // The cipher text up to place `read`, as the program prints it.
-  const drawCipher = (read, again = true) => {
+  const drawCipher = (read) => {
     if (read < 0) {
       cipherBox.replaceChildren(element('p', { class: 'note', text: `The rails are read off once all ${grouped(n)} bytes are on them.` }));
       return;
     }
-    const [from, to] = cipherWindow.around(read, n);
-    const places = placesFrom(from, to);
-    const made = places.map((j) => byteCell(j <= read ? cipher[j] : { text: '' }));
-    made[read - from].classList.add('now');
-    const grid = table([numberRow('place', places), [th('cipher'), ...made]],
-      `The cipher text so far: places ${grouped(from + 1)} to ${grouped(to)} of ${grouped(n)}`, 'steps');
-    cipherBox.replaceChildren(grid);
-    if (again && cipherWindow.fit(cipherBox, grid, places.length)) drawCipher(read, false);
+    cipherWindow.draw(read, n, (places) => {
+      const made = places.map((j) => byteCell(j <= read ? cipher[j] : { text: '' }));
+      made[read - places[0]].classList.add('now');
+      return table([numberRow('place', places), [th('cipher'), ...made]],
+        `The cipher text so far: places ${grouped(places[0] + 1)} to ${grouped(places[places.length - 1] + 1)} of ${grouped(n)}`, 'steps');
+    });
   };
   const show = (step) => {
     const writing = step < n;
@@ -82,7 +76,7 @@ function railfenceSteps(p, state) {
   const { controls, start } = stepControls({ id: 'railfence-step', label: 'Step', steps: 2 * n, state, show });
   view.append(element('p', { text: `${grouped(n)} steps write the text on the rails, then ${grouped(n)} read them off.` }), controls, said, railsBox, cipherBox);
   start();
-  textWindow.watch(railsBox, () => show(state.step));
-  cipherWindow.watch(cipherBox, () => show(state.step));
+  textWindow.watch(() => show(state.step));
+  cipherWindow.watch(() => show(state.step));
   return view;
 }

@@ -15,17 +15,19 @@ const STEPPED = 100000;  // bytes the pictures module hands a step view, at most
 // steps as fast as a short one and nothing scrolls sideways. The windows
 // follow one another (places 1 to 40, 41 to 80 ...), so that the cells stay
 // put while the steps move through them, and what a step shows depends on
-// the step and the box's width alone. `around(at, n)` gives [from, to) for
-// place `at` of `n`; `fit(box, grid, places)`, once a window is drawn, sizes
-// the window to the box and says whether it must be drawn again; `watch`
-// draws it again when the box's width changes (a tab shown, a phone turned).
-function stepWindow() {
+// the step and the box's width alone. `draw(at, n, grid)` puts in the box
+// the table that grid(places) makes of the window about place `at` of `n`,
+// and makes it again once when the box holds a window of another size;
+// `watch(show)` shows the step again when the box's width changes (a tab
+// shown, a phone turned).
+function stepWindow(box) {
   let size = STEP_WINDOW;
   const around = (at, n) => {
     const from = Math.max(0, Math.min(Math.floor(at / size) * size, n - size));
-    return [from, Math.min(n, from + size)];
+    return placesFrom(from, Math.min(n, from + size));
   };
-  const fit = (box, grid, places) => {
+  // Whether the window must be of another size to fill the box.
+  const resized = (grid, places) => {
     // A box not on the screen (a hidden tab) has no width: the full window.
     const label = grid.querySelector('th').offsetWidth;
     const fits = !box.clientWidth || !places ? STEP_WINDOW :
@@ -34,16 +36,24 @@ function stepWindow() {
     size = fits;
     return true;
   };
-  const watch = (box, draw) => {
+  const draw = (at, n, grid) => {
+    for (let tries = 0; tries < 2; tries++) {
+      const places = around(at, n);
+      const drawn = grid(places);
+      box.replaceChildren(drawn);
+      if (!resized(drawn, places.length)) return;
+    }
+  };
+  const watch = (show) => {
     let width = -1;
     const observer = new ResizeObserver(() => {
       if (!box.isConnected) return observer.disconnect();
-      if (box.clientWidth !== width) draw();
+      if (box.clientWidth !== width) show();
       width = box.clientWidth;
     });
     observer.observe(box);
   };
-  return { around, fit, watch };
+  return { draw, watch };
 }
 
 // The places from `from` up to `to`, and the row that numbers them.

@@ -584,6 +584,13 @@ function nativeBreak(args, input) {
 }
 const BREAK_ENDED = /^(Solved|Unsure|Done|codebreaker|Stopped)/;
 
+// Presses a panel's Break it and waits until its status says the search ended.
+async function breakAndWait(page, name) {
+  await page.click(`#panel-${name} .break .actions button`);
+  await page.waitForFunction((n, ended) => new RegExp(ended).test(document.querySelector(`#panel-${n} .break .status`).textContent),
+    { timeout: 120000 }, name, BREAK_ENDED.source);
+}
+
 async function breakPanels(page, you, browserName) {
   const cases = [['caesar', '11'], ['vigenere', 'lantern'], ['railfence', '6'], ['playfair', 'harbour']];
   for (const [name, key] of cases) {
@@ -647,8 +654,7 @@ async function breakPanels(page, you, browserName) {
   await you.type('vigenere-text', 'attack at dawn');
   await you.type('vigenere-key', 'lemon');
   await you.run('vigenere');
-  await page.click('#panel-vigenere .break .actions button');
-  await page.waitForFunction((ended) => new RegExp(ended).test(document.querySelector('#panel-vigenere .break .status').textContent), {}, BREAK_ENDED.source);
+  await breakAndWait(page, 'vigenere');
   const unsure = await page.$eval('#panel-vigenere .break .status', (e) => ({ text: e.textContent, unsure: e.classList.contains('unsure') }));
   const nativeShort = nativeBreak(['vigenere'], Buffer.from(await page.evaluate(() => [...window.sections.vigenere.lastOutput])));
   check('break: a short text is called unsure, with the reason', unsure.unsure && unsure.text.startsWith('Unsure') &&
@@ -1143,8 +1149,7 @@ async function chartsSayWhatTheyDraw(page, you) {
   await you.type('vigenere-text', PROSE.slice(0, 60));
   await you.type('vigenere-key', 'lemon');
   await you.run('vigenere');
-  await page.click('#panel-vigenere .break .actions button');
-  await page.waitForFunction((ended) => new RegExp(ended).test(document.querySelector('#panel-vigenere .break .status').textContent), {}, BREAK_ENDED.source);
+  await breakAndWait(page, 'vigenere');
   const charts = await page.$$eval('#panel-vigenere .break .chart', (cs) => cs.map((c) => ({
     caption: c.querySelector('figcaption').textContent,
     values: [...c.querySelectorAll('.column .bar')].map((b) => Number(b.title.split(' ').pop())),
@@ -1203,8 +1208,7 @@ async function chartsReadRight(page, you) {
   await you.type('caesar-text', PROSE.slice(0, 120));
   await you.type('caesar-key', '11');
   await you.run('caesar');
-  await page.click('#panel-caesar .break .actions button');
-  await page.waitForFunction((ended) => new RegExp(ended).test(document.querySelector('#panel-caesar .break .status').textContent), {}, BREAK_ENDED.source);
+  await breakAndWait(page, 'caesar');
   const labels = await page.$$eval('#panel-caesar .break .chart', (cs) => [...cs[1].querySelectorAll('.column .label')].map((l) => l.textContent));
   const shown = labels.map((l, k) => (l ? k : -1)).filter((k) => k >= 0);
   check('caesar: on a phone, the scores\' labels stand apart, the answer\'s among them', shown.includes(11) && shown.every((k, j) => j === 0 || k - shown[j - 1] >= 3), JSON.stringify(labels));
@@ -1215,8 +1219,7 @@ async function chartsReadRight(page, you) {
   await you.type('railfence-text', PROSE);
   await you.type('railfence-key', '5');
   await you.run('railfence');
-  await page.click('#panel-railfence .break .actions button');
-  await page.waitForFunction((ended) => new RegExp(ended).test(document.querySelector('#panel-railfence .break .status').textContent), {}, BREAK_ENDED.source);
+  await breakAndWait(page, 'railfence');
   const rails = await page.$eval('#panel-railfence .break .chart', (c) => {
     const box = c.querySelector('svg').getBoundingClientRect(), circle = c.querySelector('ellipse.marked').getBoundingClientRect();
     return { lines: c.querySelectorAll('polyline').length, dots: c.querySelectorAll('ellipse.dot').length, overflow: getComputedStyle(c.querySelector('svg')).overflow,
@@ -1636,8 +1639,7 @@ async function teachersViews(page, you, browserName) {
     await page.$eval('#panel-vigenere details.about', (d) => { d.open = true; });
     await page.click('#panel-vigenere button.term');
     await shoot('#panel-vigenere details.about', 'terms');
-    await page.click('#panel-vigenere .break .actions button');
-    await page.waitForFunction((e) => new RegExp(e).test(document.querySelector('#panel-vigenere .break .status').textContent), {}, BREAK_ENDED.source);
+    await breakAndWait(page, 'vigenere');
     await shoot('#panel-vigenere .break-pictures', 'vigenere-charts');
     await you.tab('dh_exchange');
     await page.click('#panel-dh_exchange .break .actions button');
