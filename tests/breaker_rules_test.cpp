@@ -329,6 +329,24 @@ TEST_F(Weighing, SureOnlyOfASquareFoundThreeTimes) {
   EXPECT_EQ(thrice.candidates[0].square, "monarchybdefgiklpqstuvwxz");
 }
 
+// Three finds spread over many restarts are what a wrong square that the
+// search keeps falling into gives too.
+TEST_F(Weighing, SureOfThreeFindsOnlyWithinTwoHundredRestarts) {
+  const std::string wrong = "abcdefghiklmnopqrstuvwxyz";
+  for (const auto &[third, solved] : {std::pair{199U, true}, std::pair{200U, false}}) {
+    std::vector<std::pair<std::string, double>> outcomes(third + 1, {wrong, -900});
+    outcomes[0] = outcomes[1] = outcomes[third] = {turned(), -500};
+    const attack::Answer answer = weigh(400, outcomes);
+    EXPECT_TRUE(decided_);
+    EXPECT_EQ(answer.verdict.solved, solved) << third << ": " << answer.verdict.reason;
+    if (!solved) {
+      EXPECT_EQ(answer.verdict.reason,
+                "the best square turned up three times, but only in 201 restarts: in so many, a wrong square "
+                "may too (three times in 200 are needed to be sure)");
+    }
+  }
+}
+
 // A right square found three times is still unsure of a last x that may
 // be the text's own: the text printed may be wrong by it.
 TEST_F(Weighing, UnsureOfALastXThatMayBeTheTexts) {

@@ -459,6 +459,12 @@ std::vector<std::uint8_t> searched_pairs(std::string_view letters) {
 // search over words that stops short of the right square stops at the same
 // wrong one twice now and then; in trials, three times it did less often.
 constexpr int sure_after = 3;
+// A wrong square that restarts keep falling into turns up three times the
+// more often the more restarts run, so three finds are trusted only within
+// this many. On 50 texts of 80 letters of the held-out English, 400
+// restarts called 12 answers solved, one of them wrong, found three times
+// after the 200th restart; within 200, 6 were solved, all right.
+constexpr std::size_t sure_within = 200;
 
 // A search whose best square still reads far from English after this many
 // restarts, a whole point a quadgram below what English scores, is given
@@ -731,14 +737,15 @@ constexpr std::size_t search_sure_from = 80;
 
 std::size_t playfair_search_sure_from() { return search_sure_from; }
 
-// Below the length the search can be sure from, every restart runs, and
-// each so rarely finds the square that more of them still pay. On the GNU
-// manuals, 100 restarts over squares (as in 200 of the search's, every
-// other one being over key words) found the square of 60 letters in 15
-// texts of 60, and 200 restarts in 21; at 100 letters, in 32 and 34.
-// Below 50 letters, where the right square rarely reads best, more
-// restarts only cost time.
-unsigned playfair_restarts(std::size_t letters) { return letters >= 50 && letters < search_sure_from ? 400 : 200; }
+// Below 100 letters the search is rarely sure (below 80, never), so most
+// texts run every restart, and each so rarely finds the square that more
+// of them still pay. On the GNU manuals, 100 restarts over squares (as in
+// 200 of the search's, every other one being over key words) found the
+// square of 60 letters in 15 texts of 60, and 200 restarts in 21; of 80
+// letters, in 29 and 32; of 100 letters, in 32 and 34, where twice the time
+// would cost more than the length's time allows. Below 50 letters, where
+// the right square rarely reads best, more restarts only cost time.
+unsigned playfair_restarts(std::size_t letters) { return letters >= 50 && letters < 100 ? 400 : 200; }
 
 namespace {
 
@@ -919,8 +926,11 @@ Verdict verdict_on(const Weighed &w) {
   // A square climbed to from a key word's was not searched for by the
   // restarts: how often they found it says nothing of it.
   const Verdict found_again =
-      from_word || !best.climbed_from.empty() || found >= sure_after
-          ? Verdict{}
+      from_word || !best.climbed_from.empty() || (found >= sure_after && restarts <= sure_within) ? Verdict{}
+      : found >= sure_after
+          ? Verdict{false, "the best square turned up three times, but only in " + std::to_string(restarts) +
+                               " restarts: in so many, a wrong square may too (three times in " +
+                               std::to_string(sure_within) + " are needed to be sure)"}
           : Verdict{false, std::string("the best square turned up ") + (found == 1 ? "once" : "only twice") + " in " +
                                std::to_string(restarts) + (restarts == 1 ? " restart" : " restarts") +
                                (budget > 0 ? ", all that the time budget of " + std::to_string(budget) +
