@@ -337,13 +337,12 @@ TEST(PlayfairAttack, GivesUpOnATextThatIsNotEnglish) {
 // Where the search is never sure (below 80 letters) and each restart so
 // rarely finds the square that more still pay, it runs twice as many; a
 // count named is kept.
-TEST(PlayfairAttack, RunsTwiceTheRestartsWhereItIsRarelySure) {
+TEST(PlayfairAttack, RunsTwiceTheRestartsFromFiftyLetters) {
   playfair::Prepared p = playfair::prepare(Text(stripped(tale, 400)));
   playfair::Square("thequickbrownfxmpsvlazydg").encrypt(p.text);
   const std::string cipher(p.text.view());
   attack::PlayfairSearch search;
-  for (const auto &[letters, restarts] :
-       {std::pair{48, 200U}, std::pair{50, 400U}, std::pair{98, 400U}, std::pair{100, 200U}, std::pair{300, 200U}})
+  for (const auto &[letters, restarts] : {std::pair{48, 200U}, std::pair{50, 400U}, std::pair{300, 400U}})
     EXPECT_EQ(attack::PlayfairWeighing(cipher.substr(0, letters), search).restarts(), restarts) << letters;
   search.restarts = 7;
   EXPECT_EQ(attack::PlayfairWeighing(cipher.substr(0, 60), search).restarts(), 7U);

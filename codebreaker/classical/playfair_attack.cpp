@@ -737,15 +737,16 @@ constexpr std::size_t search_sure_from = 80;
 
 std::size_t playfair_search_sure_from() { return search_sure_from; }
 
-// Below 100 letters the search is rarely sure (below 80, never), so most
-// texts run every restart, and each so rarely finds the square that more
-// of them still pay. On the GNU manuals, 100 restarts over squares (as in
-// 200 of the search's, every other one being over key words) found the
-// square of 60 letters in 15 texts of 60, and 200 restarts in 21; of 80
-// letters, in 29 and 32; of 100 letters, in 32 and 34, where twice the time
-// would cost more than the length's time allows. Below 50 letters, where
-// the right square rarely reads best, more restarts only cost time.
-unsigned playfair_restarts(std::size_t letters) { return letters >= 50 && letters < 100 ? 400 : 200; }
+// Each restart so rarely finds the square of a short text that more of
+// them still pay: on the GNU manuals, 100 restarts over squares (as in 200
+// of the search's, every other one being over key words) found the square
+// of 60 letters in 15 texts of 60, and 200 restarts in 21; of 80 letters,
+// in 29 and 32; of 100, in 32 and 34; of 150, in 46 and 49; of 200, in 52
+// and 53. A text whose square turns up three times stops early all the
+// same, so the more restarts cost time only where the search is unsure.
+// Below 50 letters, where the right square rarely reads best, more
+// restarts only cost time.
+unsigned playfair_restarts(std::size_t letters) { return letters < 50 ? 200 : 400; }
 
 namespace {
 
