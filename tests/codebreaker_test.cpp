@@ -334,9 +334,9 @@ TEST(PlayfairAttack, GivesUpOnATextThatIsNotEnglish) {
       << weighing.answer().verdict.reason;
 }
 
-// Where the search is never sure (below 80 letters) and each restart so
-// rarely finds the square that more still pay, it runs twice as many; a
-// count named is kept.
+// From 50 letters, where each restart so rarely finds the square of a hard
+// text that more still pay, the search runs twice as many as below, where
+// the right square rarely reads best; a count named is kept.
 TEST(PlayfairAttack, RunsTwiceTheRestartsFromFiftyLetters) {
   playfair::Prepared p = playfair::prepare(Text(stripped(tale, 400)));
   playfair::Square("thequickbrownfxmpsvlazydg").encrypt(p.text);

@@ -461,7 +461,7 @@ std::vector<std::uint8_t> searched_pairs(std::string_view letters) {
 constexpr int sure_after = 3;
 // A wrong square that restarts keep falling into turns up three times the
 // more often the more restarts run, so three finds are trusted only within
-// this many. On 50 texts of 80 letters of the held-out English, 400
+// this many. On 50 texts of 80 letters of English that no tuning saw, 400
 // restarts called 12 answers solved, one of them wrong, found three times
 // after the 200th restart; within 200, 6 were solved, all right.
 constexpr std::size_t sure_within = 200;
