@@ -745,8 +745,15 @@ std::size_t playfair_search_sure_from() { return search_sure_from; }
 // and 53. A text whose square turns up three times stops early all the
 // same, so the more restarts cost time only where the search is unsure.
 // Below 50 letters, where the right square rarely reads best, more
-// restarts only cost time.
-unsigned playfair_restarts(std::size_t letters) { return letters < 50 ? 200 : 400; }
+// restarts only cost time. From 80 to 99 letters, where a restart costs
+// about two thirds of one at 60 and the search is rarely sure, twice as
+// many still pay: on the manuals, 400 restarts over squares found the
+// square of 80 letters in 36 texts of 60, against 32 in 200, in about the
+// time that 60 letters take.
+unsigned playfair_restarts(std::size_t letters) {
+  if (letters < 50) return 200;
+  return letters >= 80 && letters < 100 ? 800 : 400;
+}
 
 namespace {
 
