@@ -25,9 +25,9 @@ struct Table {
 };
 
 template <class Bytes>
-Table table_of(const Bytes &bytes, int less) {
+Table table_of(const Bytes &bytes) {
   alignas(16) std::uint8_t t[32] = {};
-  for (std::size_t k = 0; k < bytes.size() && k < 32; ++k) t[k] = static_cast<std::uint8_t>(bytes[k] - less);
+  for (std::size_t k = 0; k < bytes.size() && k < 32; ++k) t[k] = static_cast<std::uint8_t>(bytes[k]);
   return {_mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i *>(t))),
           _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i *>(t + 16)))};
 }
@@ -40,8 +40,8 @@ __m256i look_up(const Table &table, __m256i index) {
 
 // 32 letters (16 pairs) deciphered.
 __m256i decipher(__m256i cipher, const Table &place_of, const Table &cells) {
-  static const Table rows = table_of(place_rows, 0), columns = table_of(place_columns, 0);
-  static const __m256i back = table_of(one_back, 0).low;
+  static const Table rows = table_of(place_rows), columns = table_of(place_columns);
+  static const __m256i back = table_of(one_back).low;
   // Each byte's partner in its pair.
   const __m256i partner = _mm256_setr_epi8(1, 0, 3, 2, 5, 4, 7, 6, 9, 8, 11, 10, 13, 12, 15, 14, 1, 0, 3, 2, 5, 4, 7, 6,
                                            9, 8, 11, 10, 13, 12, 15, 14);

@@ -19,9 +19,9 @@ struct Table {
 };
 
 template <class Bytes>
-Table table_of(const Bytes &bytes, int less) {
+Table table_of(const Bytes &bytes) {
   std::array<std::uint8_t, 32> t{};
-  for (std::size_t k = 0; k < bytes.size() && k < 32; ++k) t[k] = static_cast<std::uint8_t>(bytes[k] - less);
+  for (std::size_t k = 0; k < bytes.size() && k < 32; ++k) t[k] = static_cast<std::uint8_t>(bytes[k]);
   return {wasm_v128_load(t.data()), wasm_v128_load(t.data() + 16)};
 }
 
@@ -48,8 +48,8 @@ v128_t look_up(const Table &table, v128_t index) {
 // 16 letters (8 pairs) deciphered: the same row, one column back; the same
 // column, one row up; else the partner's column.
 v128_t decipher(v128_t cipher, const Table &place_of, const Table &cells) {
-  static const Table rows = table_of(place_rows, 0), columns = table_of(place_columns, 0);
-  static const v128_t back = table_of(one_back, 0).low;
+  static const Table rows = table_of(place_rows), columns = table_of(place_columns);
+  static const v128_t back = table_of(one_back).low;
   const v128_t partner = wasm_i8x16_make(1, 0, 3, 2, 5, 4, 7, 6, 9, 8, 11, 10, 13, 12, 15, 14);
   const v128_t place = look_up(place_of, cipher);
   const v128_t row = look_up(rows, place), column = look_up(columns, place);
