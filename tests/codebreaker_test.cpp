@@ -336,9 +336,8 @@ TEST(PlayfairAttack, GivesUpOnATextThatIsNotEnglish) {
 
 // From 50 letters, where each restart so rarely finds the square of a hard
 // text that more still pay, the search runs twice as many as below, where
-// the right square rarely reads best, and from 80 to 99 letters, where a
-// restart costs less and the search is rarely sure, twice again; a count
-// named is kept.
+// the right square rarely reads best, and from 80 letters, where a restart
+// costs less than at 60, twice again; a count named is kept.
 TEST(PlayfairAttack, RunsMoreRestartsWhereMoreStillPay) {
   playfair::Prepared p = playfair::prepare(Text(stripped(tale, 400)));
   playfair::Square("thequickbrownfxmpsvlazydg").encrypt(p.text);
@@ -346,7 +345,7 @@ TEST(PlayfairAttack, RunsMoreRestartsWhereMoreStillPay) {
   attack::PlayfairSearch search;
   for (const auto &[letters, restarts] :
        {std::pair{48, 200U}, std::pair{50, 400U}, std::pair{78, 400U}, std::pair{80, 800U}, std::pair{98, 800U},
-        std::pair{100, 400U}, std::pair{300, 400U}})
+        std::pair{100, 800U}, std::pair{300, 800U}})
     EXPECT_EQ(attack::PlayfairWeighing(cipher.substr(0, letters), search).restarts(), restarts) << letters;
   search.restarts = 7;
   EXPECT_EQ(attack::PlayfairWeighing(cipher.substr(0, 60), search).restarts(), 7U);

@@ -745,14 +745,16 @@ std::size_t playfair_search_sure_from() { return search_sure_from; }
 // and 53. A text whose square turns up three times stops early all the
 // same, so the more restarts cost time only where the search is unsure.
 // Below 50 letters, where the right square rarely reads best, more
-// restarts only cost time. From 80 to 99 letters, where a restart costs
-// about two thirds of one at 60 and the search is rarely sure, twice as
-// many still pay: on the manuals, 400 restarts over squares found the
-// square of 80 letters in 36 texts of 60, against 32 in 200, in about the
-// time that 60 letters take.
+// restarts only cost time. From 80 letters, where a restart costs about
+// two thirds of one at 60 or less, twice as many still pay: on the
+// manuals, 400 restarts over squares found the square of 80 letters in 36
+// texts of 60, against 32 in 200; on 60 texts of another draw, of 100
+// letters in 49 against 44, of 150 in 51 against 49, of 200 in 56 against
+// 53. At 60 letters, where the search is never sure and every restart
+// runs, twice as many would take twice the time a learner waits there.
 unsigned playfair_restarts(std::size_t letters) {
   if (letters < 50) return 200;
-  return letters >= 80 && letters < 100 ? 800 : 400;
+  return letters < 80 ? 400 : 800;
 }
 
 namespace {
